@@ -1,0 +1,57 @@
+#pragma once
+
+// The shell's view state: process-wide values of the UI thread that every
+// subsystem reads and writes directly.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/font_atlas.h"
+
+namespace quillmoss {
+
+extern SDL_Window* mainWindow;
+extern SDL_Renderer* renderer;  // every texture and draw call uses it
+extern SDL_Cursor* waitCursor;  // shown while a page loads
+extern SDL_Cursor* handCursor;  // shown while the pointer is over a link
+
+extern int windowWidth;
+extern int windowHeight;
+extern int viewportWidth;  // the painted page area, set with the window size
+extern int viewportHeight;
+extern int layoutWidth;  // the rectangle the layouts receive
+extern int layoutHeight;
+extern int maxColumns;  // column cap of the layout width; 0 for none
+extern int cellWidth;
+extern int cellHeight;
+extern int scrollX;  // document pixel at the viewport's top-left corner
+extern int scrollY;
+
+// Requests to the frame, consumed in the order layout, repaint, title.
+extern bool needsLayout;
+extern bool needsRedraw;
+extern bool titleChanged;
+extern bool glyphCheckPending;  // a new page was stored; fonts may add its glyphs
+extern bool quitRequested;
+
+extern int focusedLink;  // index into docLinks, -1 for none
+extern std::string programPath;
+
+extern SDL_Color bgColor;
+extern SDL_Color fgColor;
+extern SDL_Color linkBgColor;
+extern SDL_Color linkBgSelColor;
+extern SDL_Color findBgColor;
+extern SDL_Color statusBgColor;
+
+// Every font made at start-up, in order of creation; freed at shutdown.
+extern std::vector<std::unique_ptr<FontAtlas>> fonts;
+// The font of each role; never null after start-up, possibly shared.
+extern FontAtlas* pageFont;
+extern FontAtlas* promptFont;
+extern FontAtlas* statusFont;
+
+}  // namespace quillmoss

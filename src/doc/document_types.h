@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace quillmoss {
+
+struct DocumentType {
+    std::string_view contentType;
+    std::string_view ending;
+};
+
+// The five kinds of document the browser lays out. Every comparison against
+// the table is byte-exact and case-sensitive.
+inline constexpr std::array<DocumentType, 5> knownDocumentTypes = {{
+    {"text/html", ".html"},
+    {"text/plain", ".txt"},
+    {"text/markdown", ".md"},
+    {"text/gemini", ".gmi"},
+    {"text/gopher", ".gopher"},
+}};
+
+// The content type of the first entry whose ending ends the whole string
+// (query and fragment included), or none.
+std::optional<std::string_view> contentTypeForPath(std::string_view path);
+
+}  // namespace quillmoss

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillmoss {
+
+template <typename T>
+struct RectT {
+    T x = 0;
+    T y = 0;
+    T w = 0;
+    T h = 0;
+
+    bool operator==(const RectT&) const = default;
+};
+
+// A range of cells in a document's text: cell i belongs to the link when
+// start <= i < end.
+struct Link {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    std::string target;  // as written in the document, unresolved
+    std::string anchor;  // the name a URL fragment can scroll to
+
+    bool operator==(const Link&) const = default;
+};
+
+// A laid-out page: one code point per grid cell, '\n' ending each row. Cell i
+// sits at (column x cellWidth, row x cellHeight), where the row is the number
+// of '\n' before i and the column the number of code points since the last one.
+struct FlatDocument {
+    RectT<int> bounds;
+    std::string url;
+    std::string title;
+    std::u32string text;
+    std::vector<Link> links;
+};
+
+}  // namespace quillmoss

@@ -1,0 +1,118 @@
+#include "doc/installation.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "app/shell.h"
+#include "doc/find.h"
+#include "doc/plain_text.h"
+#include "nav/page_state.h"
+
+namespace quillmoss {
+
+RectT<int> docBounds;
+std::string docUrl;
+std::string docTitle;
+std::u32string docText;
+std::vector<Link> docLinks;
+
+namespace {
+
+struct LayoutChoice {
+    std::string_view contentType;
+    std::string_view ending;
+    LayoutFunction layout;
+};
+
+// Tested in this order, by content type and then by ending.
+constexpr LayoutChoice layoutChoices[] = {
+    {"text/plain", ".txt", layoutPlainText},
+};
+
+// The fragment of an address as the URL parser returns it (no '#', not
+// percent-decoded), or none when the address does not parse or has none.
+std::optional<std::string> urlFragment(const std::string& url) {
+    CURLU* handle = curl_url();
+    if (!handle) {
+        return std::nullopt;
+    }
+    std::optional<std::string> fragment;
+    char* part = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_FRAGMENT, &part, 0) == CURLUE_OK && part) {
+        fragment = part;
+    }
+    curl_free(part);
+    curl_url_cleanup(handle);
+    return fragment;
+}
+
+}  // namespace
+
+void scrollToFragment() {
+    std::optional<std::string> fragment = urlFragment(docUrl);
+    if (!fragment) {
+        return;
+    }
+    auto link = std::find_if(docLinks.begin(), docLinks.end(),
+                             [&](const Link& l) { return l.anchor == *fragment; });
+    if (link == docLinks.end() || link->start >= docText.size()) {
+        return;
+    }
+    auto rows = std::count(docText.begin(), docText.begin() + std::ptrdiff_t(link->start), U'\n');
+    scrollY = int(rows) * cellHeight;
+}
+
+LayoutFunction chooseLayout(std::string_view contentType, std::string_view url) {
+    for (const LayoutChoice& choice : layoutChoices) {
+        if (contentType == choice.contentType) {
+            return choice.layout;
+        }
+    }
+    for (const LayoutChoice& choice : layoutChoices) {
+        if (url.ends_with(choice.ending)) {
+            return choice.layout;
+        }
+    }
+    return nullptr;
+}
+
+void installDocument() {
+    if (!needsLayout) {
+        return;
+    }
+    needsLayout = false;
+    layoutWidth = viewportWidth;
+    if (maxColumns > 0 && std::int64_t(maxColumns) * cellWidth < viewportWidth) {
+        layoutWidth = maxColumns * cellWidth;
+    }
+    layoutHeight = viewportHeight;
+    focusedLink = -1;
+    findStart = noMatch;
+    findEnd = noMatch;
+    needsRedraw = true;
+
+    docBounds = {};
+    docUrl.clear();
+    docTitle.clear();
+    docText.clear();
+    docLinks.clear();
+
+    if (LayoutFunction layout = chooseLayout(pageState.contentType, pageState.url)) {
+        FlatDocument doc = layout(pageState.body, {0, 0, layoutWidth, layoutHeight});
+        docBounds = doc.bounds;
+        docTitle = std::move(doc.title);
+        docText = std::move(doc.text);
+        docLinks = std::move(doc.links);
+    }
+    docUrl = pageState.url;
+    if (docTitle.empty()) {
+        docTitle = pageState.url;
+    }
+    scrollToFragment();
+}
+
+}  // namespace quillmoss

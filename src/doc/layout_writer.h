@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "doc/flat_document.h"
+
+namespace quillmoss {
+
+// The append state every layout builds its text through. It keeps x and y in
+// step with the text: x = (code points since the last '\n') x cellWidth and
+// y = (number of '\n') x cellHeight, using the view's cell size at layout time.
+// Byte arguments are only read during the call.
+struct LayoutWriter {
+    std::u32string text;
+    RectT<int> area;  // area.w is the wrap width in pixels
+    int x = 0;
+    int y = 0;
+    int indent = 0;      // spaces newLine() writes at the start of a row
+    std::string prefix;  // bytes newLine() writes after the indent, one cell each
+
+    explicit LayoutWriter(RectT<int> rect) : area(rect) {}
+
+    // Pushes one code point and advances x by one cell; no width test.
+    void append(char32_t c);
+
+    // '\n', then the indent and the prefix.
+    void newLine();
+    // '\n' alone: a line end that must not repeat the indent or the prefix.
+    void breakLine();
+    // Four spaces, no width test.
+    void appendTab();
+    // A token that stays on one row; wraps before it when it would overflow.
+    void appendRun(std::string_view bytes);
+    // Flowing text wrapped at word boundaries, continuing with indent and prefix.
+    // Stops at the first CR or LF that begins a word.
+    void appendWords(std::string_view bytes);
+    // As appendWords, but wraps with breakLine() and shows a TAB as a space.
+    void appendWordsPlain(std::string_view bytes);
+
+    // True when n more cells on the current row would pass the wrap width.
+    bool overflows(std::size_t n) const;
+
+    // Moves the text into the document and sets its bounds to
+    // (0, 0, area.w, height).
+    void finish(FlatDocument& doc, int height);
+};
+
+}  // namespace quillmoss

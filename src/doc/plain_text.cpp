@@ -1,0 +1,138 @@
+#include "doc/plain_text.h"
+
+#include <array>
+#include <string_view>
+
+#include "doc/layout_writer.h"
+#include "doc/utf8.h"
+
+namespace quillmoss {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> addressPrefixes = {"http://", "https://", "gopher://",
+                                                             "gophers://"};
+
+bool isAddressByte(unsigned char b) {
+    static constexpr std::string_view punctuation = "-_.~:@/?&=#%+[]!$()*,;";
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+           punctuation.find(char(b)) != std::string_view::npos;
+}
+
+// Finds addresses in one line. Each search takes the first prefix, in table
+// order, that occurs anywhere in the rest of the line, at its first occurrence;
+// an earlier address with a later-listed prefix is therefore passed over. The
+// next occurrence of every prefix is remembered, so a line is scanned at most
+// once per prefix.
+class AddressScanner {
+  public:
+    explicit AddressScanner(std::string_view line) : line_(line) {
+        for (std::size_t k = 0; k < addressPrefixes.size(); ++k) {
+            next_[k] = line.find(addressPrefixes[k]);
+        }
+    }
+
+    // The byte range [start, end) of the next address at or after `from`, or
+    // false when no prefix occurs there.
+    bool find(std::size_t from, std::size_t& start, std::size_t& end) {
+        for (std::size_t k = 0; k < addressPrefixes.size(); ++k) {
+            if (next_[k] != std::string_view::npos && next_[k] < from) {
+                next_[k] = line_.find(addressPrefixes[k], from);
+            }
+            if (next_[k] != std::string_view::npos) {
+                start = next_[k];
+                end = start;
+                while (end < line_.size() && isAddressByte(line_[end])) {
+                    ++end;
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::string_view line_;
+    // Next known occurrence of each prefix; npos once a prefix is used up.
+    std::array<std::size_t, addressPrefixes.size()> next_;
+};
+
+// Maps byte offsets of a line to the text index their code point became,
+// moving forward only.
+class CellCounter {
+  public:
+    CellCounter(std::string_view line, std::size_t rowStart)
+        : p_(line.data()), begin_(line.data()), end_(line.data() + line.size()), index_(rowStart) {}
+
+    // The text index of the code point that starts at byte offset `offset`.
+    std::size_t indexAt(std::size_t offset) {
+        while (p_ < begin_ + offset) {
+            char32_t c;
+            p_ = decodeUtf8(p_, end_, c);
+            if (c >= 32 || c == U'\t') {
+                ++index_;
+            }
+        }
+        return index_;
+    }
+
+  private:
+    const char* p_;
+    const char* begin_;
+    const char* end_;
+    std::size_t index_;
+};
+
+void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& links) {
+    std::size_t rowStart = writer.text.size();
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
+        if (c == U'\t') {
+            writer.append(U' ');
+        } else if (c >= 32) {
+            writer.append(c);
+        }
+    }
+    writer.breakLine();
+
+    // Address bytes are ASCII, and an ASCII byte is never part of a longer
+    // sequence, so each address byte is exactly one cell.
+    AddressScanner scanner(line);
+    CellCounter cells(line, rowStart);
+    std::size_t from = 0;
+    std::size_t start;
+    std::size_t stop;
+    while (from < line.size() && scanner.find(from, start, stop)) {
+        std::size_t first = cells.indexAt(start);
+        links.push_back(
+            {first, first + (stop - start), std::string(line.substr(start, stop - start)), {}});
+        from = stop;
+    }
+}
+
+}  // namespace
+
+FlatDocument layoutPlainText(const std::string& body, RectT<int> rect) {
+    FlatDocument doc;
+    LayoutWriter writer(rect);
+    std::string_view rest(body);
+    while (!rest.empty()) {
+        std::size_t lineEnd = rest.find_first_of("\r\n");
+        layoutLine(rest.substr(0, lineEnd), writer, doc.links);
+        if (lineEnd == std::string_view::npos) {
+            break;
+        }
+        std::size_t skip = 1;
+        if (rest[lineEnd] == '\r' && lineEnd + 1 < rest.size() && rest[lineEnd + 1] == '\n') {
+            skip = 2;
+        }
+        rest.remove_prefix(lineEnd + skip);
+    }
+    writer.finish(doc, writer.y);
+    return doc;
+}
+
+}  // namespace quillmoss

@@ -1,0 +1,89 @@
+#include "doc/utf8.h"
+
+namespace quillmoss {
+
+namespace {
+
+bool isContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// The length of the sequence that starts at p, or 1 when p does not start a
+// complete, well-formed one.
+int sequenceLength(const unsigned char* p, const unsigned char* end) {
+    std::ptrdiff_t left = end - p;
+    unsigned char lead = p[0];
+    if ((lead & 0xE0) == 0xC0 && left >= 2 && isContinuation(p[1])) {
+        return 2;
+    }
+    if ((lead & 0xF0) == 0xE0 && left >= 3 && isContinuation(p[1]) && isContinuation(p[2])) {
+        return 3;
+    }
+    if ((lead & 0xF8) == 0xF0 && left >= 4 && isContinuation(p[1]) && isContinuation(p[2]) &&
+        isContinuation(p[3])) {
+        return 4;
+    }
+    return 1;
+}
+
+}  // namespace
+
+const char* decodeUtf8(const char* p, const char* end, char32_t& codePoint) {
+    if (p >= end) {
+        codePoint = 0;
+        return end;
+    }
+    auto* u = reinterpret_cast<const unsigned char*>(p);
+    auto* uEnd = reinterpret_cast<const unsigned char*>(end);
+    int length = u[0] < 0x80 ? 1 : sequenceLength(u, uEnd);
+    switch (length) {
+        case 2:
+            codePoint = (char32_t(u[0] & 0x1F) << 6) | (u[1] & 0x3F);
+            break;
+        case 3:
+            codePoint =
+                (char32_t(u[0] & 0x0F) << 12) | (char32_t(u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+            break;
+        case 4:
+            codePoint = (char32_t(u[0] & 0x07) << 18) | (char32_t(u[1] & 0x3F) << 12) |
+                        (char32_t(u[2] & 0x3F) << 6) | (u[3] & 0x3F);
+            break;
+        default:
+            codePoint = u[0];
+            break;
+    }
+    return p + length;
+}
+
+std::size_t utf8Length(std::string_view bytes) {
+    auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto* end = p + bytes.size();
+    std::size_t count = 0;
+    while (p < end) {
+        p += *p < 0x80 ? 1 : sequenceLength(p, end);
+        ++count;
+    }
+    return count;
+}
+
+void appendUtf8(std::string& out, std::u32string_view text) {
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c <= 0x10FFFF) {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+}  // namespace quillmoss

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillmoss {
+
+// Decodes one code point from [p, end) and returns the position after it. The
+// decoder is lenient: a byte that does not start a complete sequence stands for
+// itself (so stray 0x80-0xFF bytes read as Latin-1), and over-long forms,
+// surrogates and values up to 0x1FFFFF are passed through. At the end it
+// yields 0 and returns end.
+const char* decodeUtf8(const char* p, const char* end, char32_t& codePoint);
+
+// The number of code points repeated decodeUtf8 calls yield for the bytes.
+std::size_t utf8Length(std::string_view bytes);
+
+// Appends the standard UTF-8 form of every code point; code points above
+// U+10FFFF have none and are skipped.
+void appendUtf8(std::string& out, std::u32string_view text);
+
+}  // namespace quillmoss

@@ -1,0 +1,56 @@
+#include "text/font_atlas.h"
+
+#include "app/shell.h"
+
+namespace quillmoss {
+
+FontAtlas::~FontAtlas() {
+    if (texture) {
+        SDL_DestroyTexture(texture);
+    }
+}
+
+bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out) {
+    auto found = atlas.glyphMap.find(codePoint);
+    if (found == atlas.glyphMap.end()) {
+        found = atlas.glyphMap.find(0xFFFD);
+        if (found == atlas.glyphMap.end()) {
+            return false;
+        }
+    }
+    const AtlasGlyph& g = *found->second;
+    out.src = {g.atlasX, g.atlasY, g.width, g.height};
+    out.dst = {g.offsetX, g.offsetY, g.width, g.height};
+    out.texture = atlas.texture;
+    out.stretchToCell = atlas.isBitmap;
+    out.advance = g.advance;
+    return true;
+}
+
+void setTextColor(FontAtlas& atlas, SDL_Color color) {
+    if (atlas.texture) {
+        SDL_SetTextureColorMod(atlas.texture, color.r, color.g, color.b);
+    }
+}
+
+void drawCell(FontAtlas& atlas, std::uint32_t codePoint, int x, int y) {
+    GlyphDraw draw;
+    if (!lookupGlyph(atlas, codePoint, draw)) {
+        return;
+    }
+    draw.dst.x += x;
+    draw.dst.y += y;
+    if (draw.stretchToCell) {
+        draw.dst.w = cellWidth;
+        draw.dst.h = cellHeight;
+    }
+    if (draw.texture) {
+        SDL_RenderCopy(renderer, draw.texture, &draw.src, &draw.dst);
+    }
+}
+
+void destroyFont(std::unique_ptr<FontAtlas> atlas) {
+    atlas.reset();
+}
+
+}  // namespace quillmoss

@@ -1,0 +1,107 @@
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell.h"
+#include "doc/installation.h"
+#include "nav/page_state.h"
+#include "support/offscreen_canvas.h"
+
+namespace quillmoss {
+namespace {
+
+using test::OffscreenCanvas;
+
+void pushResize(int w, int h) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_RESIZED;
+    e.window.data1 = w;
+    e.window.data2 = h;
+    SDL_PushEvent(&e);
+}
+
+TEST(MainLoop, StartUpGivesAnEightBySixteenCellWithOneFontForAllRoles) {
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    EXPECT_EQ(cellWidth, 8);
+    EXPECT_EQ(cellHeight, 16);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(pageFont, fonts[0].get());
+    EXPECT_EQ(promptFont, pageFont);
+    EXPECT_EQ(statusFont, pageFont);
+}
+
+TEST(MainLoop, ResizeLaysThePageOutAgainInTheSameFrame) {
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    pageState = {"a.txt", "text/plain", "hello http://x/"};
+    needsLayout = true;
+    runBrowsingFrame();
+    EXPECT_EQ(docBounds.w, 320);
+
+    pushResize(500, 300);
+    runBrowsingFrame();
+    EXPECT_EQ(windowWidth, 500);
+    EXPECT_EQ(windowHeight, 300);
+    EXPECT_EQ(viewportWidth, 500);
+    EXPECT_EQ(viewportHeight, 300);
+    EXPECT_EQ(layoutHeight, 300);
+    EXPECT_EQ(docBounds.w, 500);
+    EXPECT_FALSE(needsLayout);
+    EXPECT_FALSE(needsRedraw);
+}
+
+TEST(MainLoop, IdleFramePaintsNothing) {
+    OffscreenCanvas canvas(64, 64);
+    ASSERT_TRUE(canvas.ok());
+    runBrowsingFrame();  // the first frame paints the empty page
+    ASSERT_FALSE(needsRedraw);
+    EXPECT_EQ(canvas.pixel(10, 10), bgColor);
+
+    SDL_SetRenderDrawColor(renderer, 9, 9, 9, 255);
+    SDL_Rect mark = {10, 10, 1, 1};
+    SDL_RenderFillRect(renderer, &mark);
+    runBrowsingFrame();
+    EXPECT_EQ(canvas.pixel(10, 10), (SDL_Color{9, 9, 9, 255}));
+
+    needsRedraw = true;
+    runBrowsingFrame();
+    EXPECT_EQ(canvas.pixel(10, 10), bgColor);
+}
+
+TEST(MainLoop, QuitEventEndsTheLoopAndTitleFollowsTheFlag) {
+    OffscreenCanvas canvas(64, 64);
+    ASSERT_TRUE(canvas.ok());
+    pageState = {"a.txt", "text/plain", "x"};
+    needsLayout = true;
+    runBrowsingFrame();
+    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "Browser");
+
+    titleChanged = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    runBrowsingFrame();
+    EXPECT_TRUE(quitRequested);
+    EXPECT_FALSE(titleChanged);
+    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "a.txt");
+}
+
+TEST(MainLoop, FocusedLinkAddressGoesToTheStatusLine) {
+    OffscreenCanvas canvas(200, 64);
+    ASSERT_TRUE(canvas.ok());
+    statusBgColor = {50, 0, 0, 255};
+    pageState = {"a.txt", "text/plain", "http://x/"};
+    needsLayout = true;
+    runBrowsingFrame();
+    EXPECT_EQ(canvas.pixel(199, 63), bgColor);
+
+    focusedLink = 0;
+    needsRedraw = true;
+    runBrowsingFrame();
+    EXPECT_EQ(canvas.pixel(199, 63), statusBgColor);
+}
+
+}  // namespace
+}  // namespace quillmoss

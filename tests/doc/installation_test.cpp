@@ -1,0 +1,132 @@
+#include "doc/installation.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell.h"
+#include "doc/find.h"
+#include "doc/plain_text.h"
+#include "nav/page_state.h"
+
+namespace quillmoss {
+namespace {
+
+void setPage(std::string url, std::string contentType, std::string body) {
+    pageState.url = std::move(url);
+    pageState.contentType = std::move(contentType);
+    pageState.body = std::move(body);
+}
+
+void install() {
+    needsLayout = true;
+    installDocument();
+}
+
+TEST(ChooseLayout, ByContentTypeThenByEnding) {
+    struct {
+        const char* contentType;
+        const char* url;
+        bool plainText;
+    } cases[] = {
+        {"text/plain", "http://h/page", true},
+        {"text/plain; charset=utf-8", "http://h/page", false},  // parameters make it no match
+        {"text/plain; charset=utf-8", "http://h/page.txt", true},
+        {"", "notes.txt", true},
+        {"", "notes.TXT", false},
+        {"text/plain ", "x", false},
+        {"", "notes.txt?x=1", false},
+        {"application/octet-stream", "a.txt", true},
+    };
+    for (const auto& c : cases) {
+        LayoutFunction layout = chooseLayout(c.contentType, c.url);
+        EXPECT_EQ(layout == &layoutPlainText, c.plainText) << c.contentType << " " << c.url;
+    }
+}
+
+TEST(InstallDocument, OnlyRunsWhenAsked) {
+    setPage("a.txt", "text/plain", "abc");
+    installDocument();
+    EXPECT_TRUE(docText.empty());
+    EXPECT_TRUE(docUrl.empty());
+}
+
+TEST(InstallDocument, LaysOutThePageAndFallsBackToTheUrlAsTitle) {
+    cellHeight = 16;
+    viewportWidth = 600;
+    viewportHeight = 400;
+    setPage("notes.txt", "text/plain", "one http://h/\ntwo\n");
+    focusedLink = 0;
+    findStart = 1;
+    findEnd = 2;
+    needsRedraw = false;
+    install();
+    EXPECT_FALSE(needsLayout);
+    EXPECT_TRUE(needsRedraw);
+    EXPECT_EQ(docText, U"one http://h/\ntwo\n");
+    EXPECT_EQ(docBounds, (RectT<int>{0, 0, 600, 32}));
+    EXPECT_EQ(docUrl, "notes.txt");
+    EXPECT_EQ(docTitle, "notes.txt");
+    ASSERT_EQ(docLinks.size(), 1u);
+    EXPECT_EQ(docLinks[0].target, "http://h/");
+    EXPECT_EQ(focusedLink, -1);
+    EXPECT_EQ(findStart, noMatch);
+    EXPECT_EQ(findEnd, noMatch);
+    EXPECT_EQ(layoutHeight, 400);
+}
+
+TEST(InstallDocument, UnknownTypeGivesAnEmptyPageAndReplacesTheOldOne) {
+    setPage("a.txt", "", "old text http://x/");
+    install();
+    ASSERT_FALSE(docLinks.empty());
+    setPage("http://h/data.bin", "application/octet-stream", "bytes");
+    install();
+    EXPECT_TRUE(docText.empty());
+    EXPECT_TRUE(docLinks.empty());
+    EXPECT_EQ(docBounds, (RectT<int>{}));
+    EXPECT_EQ(docTitle, "http://h/data.bin");
+}
+
+TEST(InstallDocument, CapsTheLayoutWidthAtTheColumnLimit) {
+    cellWidth = 8;
+    struct {
+        int maxColumns;
+        int viewport;
+        int layout;
+    } cases[] = {
+        {80, 1000, 640}, {80, 600, 600}, {0, 1000, 1000}, {80, 640, 640}, {1 << 30, 1000, 1000}};
+    for (const auto& c : cases) {
+        maxColumns = c.maxColumns;
+        viewportWidth = c.viewport;
+        install();
+        EXPECT_EQ(layoutWidth, c.layout) << c.maxColumns << " " << c.viewport;
+    }
+}
+
+TEST(ScrollToFragment, ScrollsToTheRowOfTheFirstLinkWithThatAnchor) {
+    cellHeight = 16;
+    docText = U"r0\nr1\nr2\nr3\nr4\nr5 x\nr6\n";
+    std::uint64_t sixthRow = docText.find(U"x");
+    struct {
+        const char* url;
+        std::vector<Link> links;
+        int scrollY;  // 7 when unchanged
+    } cases[] = {
+        {"http://h/p#part2", {{0, 1, "", "part1"}, {sixthRow, sixthRow + 1, "", "part2"}}, 5 * 16},
+        {"http://h/p#part2", {{sixthRow, sixthRow + 1, "", "part2"}, {0, 1, "", "part2"}}, 5 * 16},
+        // Only the first equal link counts, even when it lies past the text.
+        {"http://h/p#part2", {{999, 1000, "", "part2"}, {0, 1, "", "part2"}}, 7},
+        {"http://h/p#Part2", {{0, 1, "", "part2"}}, 7},   // byte-exact
+        {"http://h/p#a%20b", {{3, 4, "", "a%20b"}}, 16},  // not percent-decoded
+        {"http://h/p", {{3, 4, "", ""}}, 7},              // no fragment
+        {"notes.txt#part2", {{3, 4, "", "part2"}}, 7},    // a path does not parse
+    };
+    for (const auto& c : cases) {
+        docUrl = c.url;
+        docLinks = c.links;
+        scrollY = 7;
+        scrollToFragment();
+        EXPECT_EQ(scrollY, c.scrollY) << c.url;
+    }
+}
+
+}  // namespace
+}  // namespace quillmoss

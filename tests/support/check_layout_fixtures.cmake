@@ -1,0 +1,26 @@
+# Runs layout-dump on every fixture input that has an expected dump beside it
+# (NAME.EXT and NAME.EXT.dump; extra arguments, if any, in NAME.EXT.args) and
+# fails with a diff when the output differs.
+file(GLOB expectations "${FIXTURES}/*.dump")
+if(NOT expectations)
+  message(FATAL_ERROR "no fixtures in ${FIXTURES}")
+endif()
+set(failed 0)
+foreach(expected IN LISTS expectations)
+  string(REGEX REPLACE "\\.dump$" "" input "${expected}")
+  set(args "")
+  if(EXISTS "${input}.args")
+    file(READ "${input}.args" argsText)
+    separate_arguments(args UNIX_COMMAND "${argsText}")
+  endif()
+  get_filename_component(name "${input}" NAME)
+  set(actual "${CMAKE_CURRENT_BINARY_DIR}/${name}.actual")
+  execute_process(COMMAND "${DUMP}" ${args} "${input}" OUTPUT_FILE "${actual}" RESULT_VARIABLE rc)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${expected}" "${actual}"
+                  RESULT_VARIABLE different)
+  if(NOT rc EQUAL 0 OR different)
+    execute_process(COMMAND diff -u "${expected}" "${actual}")
+    message(SEND_ERROR "${name}: layout-dump exited with ${rc} or its output differs")
+    set(failed 1)
+  endif()
+endforeach()

@@ -1,0 +1,52 @@
+#include "support/offscreen_canvas.h"
+
+#include "app/main_loop.h"
+#include "app/shell.h"
+
+namespace quillmoss::test {
+
+OffscreenCanvas::OffscreenCanvas(int width, int height) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return;
+    }
+    window_ = SDL_CreateWindow("Browser", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!window_ || !surface_) {
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    mainWindow = window_;
+    renderer = renderer_;
+    windowWidth = viewportWidth = layoutWidth = width;
+    windowHeight = viewportHeight = layoutHeight = height;
+    createFonts();
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+    fonts.clear();
+    pageFont = promptFont = statusFont = nullptr;
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    renderer = nullptr;
+    mainWindow = nullptr;
+    SDL_Quit();
+}
+
+SDL_Color OffscreenCanvas::pixel(int x, int y) const {
+    Uint32 value = 0;
+    SDL_Rect at = {x, y, 1, 1};
+    SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+    SDL_Color c;
+    SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+}  // namespace quillmoss::test

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Writes src/text/glyph_data.cpp: the built-in 8x8 and 8x16 fonts in code
+page 437 order, and the byte-to-code-point table they are indexed by.
+
+The glyph shapes come from the VGA-shaped console fonts of Debian's
+console-setup-linux package (Uni2-VGA8 and Uni2-VGA16, PSF1 with Unicode
+tables). Each of the 256 code page 437 characters is looked up by its Unicode
+value. A character the source font lacks is taken from the fallback fonts of
+the same package in order, or else from the hand-drawn shapes below; byte 0x00
+is blank by definition. The script prints which glyphs did not come from the
+primary font.
+
+Needs console-setup-linux installed (apt-get install console-setup-linux).
+Usage: tools/gen-glyph-data.py [CONSOLEFONTS-DIR] > src/text/glyph_data.cpp
+"""
+import gzip
+import os
+import struct
+import sys
+
+FONT_DIR = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/consolefonts"
+
+# Code page 437's pictures for the control range 0x01..0x1F, and 0x7F.
+CONTROL_PICTURES = [
+    0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB,
+    0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195,
+    0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190,
+    0x221F, 0x2194, 0x25B2, 0x25BC,
+]
+
+
+# Shapes no console font of the package has, drawn by hand in the classic
+# PC style, top row first, bit 7 = leftmost pixel.
+HAND_DRAWN = {
+    8: {
+        0x10: "80E0F8FEF8E08000",  # black right-pointing pointer
+        0x11: "020E3EFE3E0E0200",  # black left-pointing pointer
+        0x9E: "F8CCCCFAC6CFC6C7",  # peseta sign
+        0xA9: "000000FCC0C00000",  # reversed not sign
+        0xEC: "00007EDBDB7E0000",  # infinity
+        0xEF: "78CCCCCCCCCCCC00",  # intersection
+        0xF0: "00FC00FC00FC0000",  # identical to
+    },
+    16: {
+        0x10: "0080C0E0F0F8FEF8F0E0C08000000000",
+        0x11: "0002060E1E3EFE3E1E0E060200000000",
+    },
+}
+
+FONTS = {
+    8: ["Uni2-VGA8"],
+    16: ["Uni2-VGA16", "FullCyrSlav-VGA16"],
+}
+
+
+def cp437_code_points():
+    table = [0]
+    table += CONTROL_PICTURES
+    table += list(range(0x20, 0x7F))
+    table.append(0x2302)
+    table += [ord(bytes([b]).decode("cp437")) for b in range(0x80, 0x100)]
+    assert len(table) == 256 and len(set(table)) == 256
+    return table
+
+
+def read_psf1(path):
+    """Returns (rows, {code point: glyph bytes})."""
+    with gzip.open(path, "rb") as f:
+        data = f.read()
+    if data[0:2] != b"\x36\x04":
+        sys.exit(f"{path}: not a PSF1 font")
+    mode, rows = data[2], data[3]
+    count = 512 if mode & 1 else 256
+    if not mode & 2:
+        sys.exit(f"{path}: no Unicode table")
+    glyphs = [data[4 + i * rows: 4 + (i + 1) * rows] for i in range(count)]
+    table = {}
+    pos = 4 + count * rows
+    index = 0
+    in_sequence = False
+    while index < count and pos + 2 <= len(data):
+        (value,) = struct.unpack_from("<H", data, pos)
+        pos += 2
+        if value == 0xFFFF:
+            index += 1
+            in_sequence = False
+        elif value == 0xFFFE:
+            in_sequence = True
+        elif not in_sequence:
+            table.setdefault(value, glyphs[index])
+    return rows, table
+
+
+def pick_glyphs(rows, fonts, code_points):
+    chosen = []
+    for byte, cp in enumerate(code_points):
+        if byte == 0:
+            chosen.append(bytes(rows))
+            continue
+        if byte in HAND_DRAWN[rows]:
+            chosen.append(bytes.fromhex(HAND_DRAWN[rows][byte]))
+            print(f"  0x{byte:02X} U+{cp:04X} drawn by hand", file=sys.stderr)
+            continue
+        for name, table in fonts:
+            if cp in table:
+                chosen.append(table[cp])
+                if name != fonts[0][0]:
+                    print(f"  0x{byte:02X} U+{cp:04X} from {name}", file=sys.stderr)
+                break
+        else:
+            sys.exit(f"no font has U+{cp:04X} (byte 0x{byte:02X}) at {rows} rows")
+    return chosen
+
+
+def load(names):
+    fonts = []
+    rows = None
+    for name in names:
+        r, table = read_psf1(os.path.join(FONT_DIR, name + ".psf.gz"))
+        rows = rows or r
+        if r != rows:
+            sys.exit(f"{name}: {r} rows, expected {rows}")
+        fonts.append((name, table))
+    return rows, fonts
+
+
+def emit_bytes(name, glyphs, rows):
+    out = [f"const unsigned char {name}[256 * {rows}] = {{"]
+    for byte, glyph in enumerate(glyphs):
+        hexes = ", ".join(f"0x{b:02X}" for b in glyph)
+        out.append(f"    {hexes},  // 0x{byte:02X}")
+    out.append("};")
+    return "\n".join(out)
+
+
+def main():
+    code_points = cp437_code_points()
+    print("8x8:", file=sys.stderr)
+    rows8, fonts8 = load(FONTS[8])
+    glyphs8 = pick_glyphs(rows8, fonts8, code_points)
+    print("8x16:", file=sys.stderr)
+    rows16, fonts16 = load(FONTS[16])
+    glyphs16 = pick_glyphs(rows16, fonts16, code_points)
+
+    print("// Generated by tools/gen-glyph-data.py from Debian's console-setup-linux")
+    print(f"// fonts {', '.join(FONTS[8] + FONTS[16])}, with the few shapes they")
+    print("// lack drawn by hand in the script. Do not edit; run the script again.")
+    print("// The fonts' licence: src/text/GLYPH_DATA_LICENSE.")
+    print()
+    print('#include "text/glyph_data.h"')
+    print()
+    print("namespace quillmoss {")
+    print()
+    print("const char32_t cp437CodePoints[256] = {")
+    for start in range(0, 256, 8):
+        row = ", ".join(f"0x{cp:04X}" for cp in code_points[start:start + 8])
+        print(f"    {row},")
+    print("};")
+    print()
+    print(emit_bytes("glyphData8x8", glyphs8, rows8))
+    print()
+    print(emit_bytes("glyphData8x16", glyphs16, rows16))
+    print()
+    print("}  // namespace quillmoss")
+
+
+main()
