@@ -52,6 +52,20 @@ bool LayoutWriter::overflows(std::size_t n) const {
     return std::int64_t(x) + std::int64_t(n) * cellWidth > area.w;
 }
 
+void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace) {
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
+        if (c == U'\t' && tabAsSpace) {
+            append(U' ');
+        } else if (c >= 32) {
+            append(c);
+        }
+    }
+}
+
 void LayoutWriter::appendRun(std::string_view bytes) {
     if (bytes.empty()) {
         return;
@@ -64,18 +78,10 @@ void LayoutWriter::appendRun(std::string_view bytes) {
             return;
         }
     }
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    while (p < end) {
-        char32_t c;
-        p = decodeUtf8(p, end, c);
-        if (c >= 32) {
-            append(c);
-        }
-    }
+    appendDecoded(bytes, false);
 }
 
-void LayoutWriter::appendWords(std::string_view bytes) {
+void LayoutWriter::appendFlowing(std::string_view bytes, bool plain) {
     while (!bytes.empty()) {
         std::string_view word = nextWord(bytes);
         if (word.empty()) {
@@ -83,43 +89,19 @@ void LayoutWriter::appendWords(std::string_view bytes) {
         }
         bytes.remove_prefix(word.size());
         if (overflows(utf8Length(word))) {
-            newLine();
-        }
-        const char* p = word.data();
-        const char* end = p + word.size();
-        while (p < end) {
-            char32_t c;
-            p = decodeUtf8(p, end, c);
-            if (c >= 32) {
-                append(c);
+            if (plain) {
+                breakLine();
+            } else {
+                newLine();
             }
         }
+        appendDecoded(word, plain);
     }
 }
 
-void LayoutWriter::appendWordsPlain(std::string_view bytes) {
-    while (!bytes.empty()) {
-        std::string_view word = nextWord(bytes);
-        if (word.empty()) {
-            return;
-        }
-        bytes.remove_prefix(word.size());
-        if (overflows(utf8Length(word))) {
-            breakLine();
-        }
-        const char* p = word.data();
-        const char* end = p + word.size();
-        while (p < end) {
-            char32_t c;
-            p = decodeUtf8(p, end, c);
-            if (c == U'\t') {
-                append(U' ');
-            } else if (c >= 32) {
-                append(c);
-            }
-        }
-    }
-}
+void LayoutWriter::appendWords(std::string_view bytes) { appendFlowing(bytes, false); }
+
+void LayoutWriter::appendWordsPlain(std::string_view bytes) { appendFlowing(bytes, true); }
 
 void LayoutWriter::finish(FlatDocument& doc, int height) {
     doc.bounds = {0, 0, area.w, height};

@@ -38,8 +38,15 @@ struct LayoutWriter {
     // As appendWords, but wraps with breakLine() and shows a TAB as a space.
     void appendWordsPlain(std::string_view bytes);
 
+    // Appends every decoded code point of 32 or more, and with tabAsSpace a
+    // TAB as a space; other control characters are dropped. No width test.
+    void appendDecoded(std::string_view bytes, bool tabAsSpace);
+
     // True when n more cells on the current row would pass the wrap width.
     bool overflows(std::size_t n) const;
+
+    // The word loop of appendWords (plain false) and appendWordsPlain.
+    void appendFlowing(std::string_view bytes, bool plain);
 
     // Moves the text into the document and sets its bounds to
     // (0, 0, area.w, height).

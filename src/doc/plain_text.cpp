@@ -85,17 +85,7 @@ class CellCounter {
 
 void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& links) {
     std::size_t rowStart = writer.text.size();
-    const char* p = line.data();
-    const char* end = p + line.size();
-    while (p < end) {
-        char32_t c;
-        p = decodeUtf8(p, end, c);
-        if (c == U'\t') {
-            writer.append(U' ');
-        } else if (c >= 32) {
-            writer.append(c);
-        }
-    }
+    writer.appendDecoded(line, true);
     writer.breakLine();
 
     // Address bytes are ASCII, and an ASCII byte is never part of a longer
