@@ -45,12 +45,13 @@ struct LayoutWriter {
     // True when n more cells on the current row would pass the wrap width.
     bool overflows(std::size_t n) const;
 
-    // The word loop of appendWords (plain false) and appendWordsPlain.
-    void appendFlowing(std::string_view bytes, bool plain);
-
     // Moves the text into the document and sets its bounds to
     // (0, 0, area.w, height).
     void finish(FlatDocument& doc, int height);
+
+private:
+    // The word loop of appendWords (plain false) and appendWordsPlain.
+    void appendFlowing(std::string_view bytes, bool plain);
 };
 
 }  // namespace quillmoss
