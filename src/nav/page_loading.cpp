@@ -9,7 +9,15 @@
 
 #include "app/shell.h"
 #include "doc/document_types.h"
+#include "doc/installation.h"
+#include "nav/history.h"
 #include "nav/page_state.h"
+#include "nav/wait_cursor.h"
+#include "net/external_open.h"
+#include "net/fetch_result.h"
+#include "net/gopher_fetch.h"
+#include "net/http_fetch.h"
+#include "net/url.h"
 
 namespace quillmoss {
 
@@ -43,7 +51,75 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return bytes;
 }
 
+// The resolved target of the focused link, or empty when no link is focused
+// or its target cannot be made absolute.
+std::string focusedLinkAddress() {
+    if (focusedLink < 0 || std::size_t(focusedLink) >= docLinks.size()) {
+        return {};
+    }
+    const std::string& target = docLinks[std::size_t(focusedLink)].target;
+    return target.empty() ? std::string() : resolveUrl(target);
+}
+
 }  // namespace
+
+bool loadPage(const std::string& url) {
+    FetchResult result;
+    bool fetched = url.starts_with("gopher://") ? fetchGopher(url, result) : fetchHttp(url, result);
+    if (!fetched) {
+        return false;
+    }
+    pageState.clear();
+    pageState.url = url;
+    pageState.body = std::move(result.body);
+    pageState.contentType = std::move(result.contentType);
+    return true;
+}
+
+bool navigate(const std::string& url) {
+    if (url.empty() || !isSupportedUrl(url) || !loadPage(url)) {
+        return false;
+    }
+    if (!docUrl.empty()) {
+        storeCurrent(docUrl, scrollX, scrollY);
+    }
+    pushEntry(url);
+    scrollX = 0;
+    scrollY = 0;
+    glyphCheckPending = true;
+    needsLayout = true;
+    return true;
+}
+
+void followFocusedLink(bool newWindow) {
+    if (focusedLink < 0 || std::size_t(focusedLink) >= docLinks.size()) {
+        return;
+    }
+    if (newWindow) {
+        std::string address = focusedLinkAddress();
+        if (!address.empty()) {
+            startProgram(programPath, address);
+        }
+        return;
+    }
+    WaitCursorScope wait;
+    std::string address = focusedLinkAddress();
+    if (!address.empty()) {
+        navigate(address);
+    }
+    titleChanged = true;
+}
+
+void reload() {
+    WaitCursorScope wait;
+    std::string url = pageState.url;
+    bool loaded = isSupportedUrl(url) ? loadPage(url) : openFile(url);
+    if (loaded) {
+        glyphCheckPending = true;
+        needsLayout = true;
+    }
+    titleChanged = true;
+}
 
 bool openFile(const std::string& path) {
     std::error_code error;

@@ -4,10 +4,32 @@
 
 namespace quillmoss {
 
+// Every operation here replaces the page state as a whole or not at all and
+// leaves the layout to the next frame (needsLayout). Failures are silent and
+// keep the current page, the history and the view.
+
+// Fetches an address into the page state: gopher:// through the Gopher
+// fetcher, everything else through the HTTP fetcher. A redirect or an error
+// page of a known type is stored like any other page.
+bool loadPage(const std::string& url);
+
+// Loads a supported address, stores the page being left (with its scroll
+// position) in the history, pushes the new one and scrolls to the top.
+bool navigate(const std::string& url);
+
 // Reads a local file of a known document type into the page state and asks
 // for a layout. A missing path, an unknown ending or a file that cannot be
 // read whole returns false and keeps the current page. A directory with a
 // known ending opens as an empty page.
 bool openFile(const std::string& path);
+
+// Follows the focused link, resolved against the page address: in this
+// window, or with newWindow in a new instance of the program started with
+// the address as its argument.
+void followFocusedLink(bool newWindow);
+
+// Loads the current address or file again, keeping the scroll position and
+// the history.
+void reload();
 
 }  // namespace quillmoss

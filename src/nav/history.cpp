@@ -1,0 +1,88 @@
+#include "nav/history.h"
+
+#include "app/shell.h"
+#include "nav/page_loading.h"
+#include "nav/page_state.h"
+#include "nav/wait_cursor.h"
+#include "net/url.h"
+
+namespace quillmoss {
+
+History history;
+
+namespace {
+
+std::size_t nextSlot(std::size_t index) {
+    return (index + 1) % historySize;
+}
+std::size_t previousSlot(std::size_t index) {
+    return (index + historySize - 1) % historySize;
+}
+
+// Shows the page of the slot just moved to; false when it cannot be loaded.
+bool showSlot(const HistorySlot& slot) {
+    bool loaded = isSupportedUrl(slot.url) ? loadPage(slot.url) : openFile(slot.url);
+    if (!loaded) {
+        return false;
+    }
+    scrollX = slot.scrollX;
+    scrollY = slot.scrollY;
+    glyphCheckPending = true;
+    needsLayout = true;
+    return true;
+}
+
+void keepScrollPosition() {
+    history.slots[history.current].scrollX = scrollX;
+    history.slots[history.current].scrollY = scrollY;
+}
+
+}  // namespace
+
+void storeCurrent(const std::string& url, int x, int y) {
+    history.slots[history.current] = {url, x, y};
+}
+
+void pushEntry(const std::string& url) {
+    history.current = nextSlot(history.current);
+    if (history.current == history.oldest) {
+        history.oldest = nextSlot(history.oldest);
+    }
+    history.newest = history.current;
+    history.slots[history.current] = {url, 0, 0};
+}
+
+void goBack() {
+    WaitCursorScope wait;
+    titleChanged = true;
+    if (history.current == history.oldest) {
+        return;
+    }
+    keepScrollPosition();
+    history.current = previousSlot(history.current);
+    HistorySlot slot = history.slots[history.current];
+    if (!slot.url.empty()) {
+        showSlot(slot);
+        return;
+    }
+    pageState.clear();
+    scrollX = 0;
+    scrollY = 0;
+    needsLayout = true;
+}
+
+void goForward() {
+    WaitCursorScope wait;
+    titleChanged = true;
+    if (history.current == history.newest) {
+        return;
+    }
+    keepScrollPosition();
+    history.current = nextSlot(history.current);
+    HistorySlot slot = history.slots[history.current];
+    if (!slot.url.empty()) {
+        showSlot(slot);
+    }
+}
+
+}  // namespace quillmoss

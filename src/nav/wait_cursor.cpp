@@ -1,0 +1,19 @@
+#include "nav/wait_cursor.h"
+
+#include "app/shell.h"
+
+namespace quillmoss {
+
+WaitCursorScope::WaitCursorScope() {
+    if (waitCursor) {
+        SDL_SetCursor(waitCursor);
+    }
+}
+
+WaitCursorScope::~WaitCursorScope() {
+    if (waitCursor) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+    }
+}
+
+}  // namespace quillmoss

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "net/fetch_result.h"
+
+namespace quillmoss {
+
+// Fetches a gopher:// document. Gopher servers send no content type, so it
+// comes from the item type in the path: menus are "text/gopher", text files
+// "text/plain" (or Markdown and Gemini by the address's ending); other items
+// are accepted only by the address's ending. A "/hURL:" path is a link to a
+// web page and is fetched with fetchHttp. At most maxPageBytes.
+bool fetchGopher(const std::string& url, FetchResult& out);
+
+}  // namespace quillmoss

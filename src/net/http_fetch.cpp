@@ -1,0 +1,48 @@
+#include "net/http_fetch.h"
+
+#include "net/known_document.h"
+#include "net/page_body.h"
+#include "net/page_transfer.h"
+#include "net/response_info.h"
+
+namespace quillmoss {
+
+bool fetchHttp(const std::string& url, FetchResult& out) {
+    out = {};
+    EasyHandle handle = openPageTransfer(url);
+    if (!handle) {
+        return false;
+    }
+    CURL* h = handle.get();
+
+    // A failed HEAD is no refusal by itself: the address's ending may still
+    // name a known type, and the GET then runs with the full limit.
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    if (curl_easy_perform(h) == CURLE_OK) {
+        out = {};
+        readResponseInfo(h, out);
+    }
+    if (!isKnownDocument(url, out.contentType)) {
+        return false;
+    }
+    if (out.contentLength > maxPageBytes) {
+        return false;
+    }
+    PageBody body(out.contentLength == 0 ? maxPageBytes : std::size_t(out.contentLength));
+
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBodyChunk);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+    if (curl_easy_perform(h) != CURLE_OK) {
+        return false;
+    }
+    out = {};
+    bool ok = readResponseInfo(h, out);
+    if (out.contentLength == 0) {
+        out.contentLength = body.bytes.size();
+    }
+    out.body = std::move(body.bytes);
+    return ok;
+}
+
+}  // namespace quillmoss

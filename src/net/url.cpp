@@ -1,0 +1,94 @@
+#include "net/url.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "nav/page_state.h"
+
+namespace quillmoss {
+
+namespace {
+
+struct UrlCleanup {
+    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
+
+constexpr std::array<std::string_view, 4> supportedSchemes = {"http", "https", "gopher", "gophers"};
+
+// Copies one part of a parsed URL into out; false when it has none.
+bool getPart(CURLU* handle, CURLUPart part, std::string& out) {
+    char* text = nullptr;
+    if (curl_url_get(handle, part, &text, 0) != CURLUE_OK || !text) {
+        curl_free(text);
+        return false;
+    }
+    out = text;
+    curl_free(text);
+    return true;
+}
+
+}  // namespace
+
+bool isSupportedUrl(const std::string& url) {
+    std::string scheme;
+    if (!urlScheme(url, scheme)) {
+        return false;
+    }
+    for (std::string_view supported : supportedSchemes) {
+        if (scheme == supported) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string resolveUrl(const std::string& link) {
+    if (isSupportedUrl(link)) {
+        return link;
+    }
+    UrlHandle handle(curl_url());
+    if (!handle) {
+        return {};
+    }
+    // A local file as the base has no scheme, so nothing resolves against it.
+    if (!pageState.url.empty() &&
+        curl_url_set(handle.get(), CURLUPART_URL, pageState.url.c_str(), 0) != CURLUE_OK) {
+        return {};
+    }
+    std::string resolved;
+    if (curl_url_set(handle.get(), CURLUPART_URL, link.c_str(), 0) != CURLUE_OK ||
+        !getPart(handle.get(), CURLUPART_URL, resolved)) {
+        return {};
+    }
+    return resolved;
+}
+
+bool urlScheme(const std::string& url, std::string& out) {
+    UrlHandle handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return false;
+    }
+    return getPart(handle.get(), CURLUPART_SCHEME, out);
+}
+
+bool urlPath(const std::string& url, std::string& out) {
+    UrlHandle handle(curl_url());
+    if (handle && curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        getPart(handle.get(), CURLUPART_PATH, out);
+    }
+    return true;
+}
+
+bool urlFileName(const std::string& url, std::string& out) {
+    std::string path;
+    urlPath(url, path);
+    std::size_t slash = path.rfind('/');
+    out = slash == std::string::npos ? path : path.substr(slash + 1);
+    return true;
+}
+
+}  // namespace quillmoss

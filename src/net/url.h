@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace quillmoss {
+
+// URL helpers over libcurl's URL parser, with no scheme guessing and no
+// decoding or encoding: parts come back exactly as written.
+
+// True when the address parses and its scheme is http, https, gopher or
+// gophers. Everything else is taken for a file path by the callers.
+bool isSupportedUrl(const std::string& url);
+
+// A link target made absolute against the page state's address. A target
+// that is already supported is returned unchanged; empty when no absolute
+// URL can be built (a relative link on a local file or on no page at all).
+std::string resolveUrl(const std::string& link);
+
+// The scheme as the parser returns it; false with out unchanged when the
+// URL does not parse.
+bool urlScheme(const std::string& url, std::string& out);
+
+// The path ("/" for a URL without one), percent escapes kept; out is left
+// unchanged when the URL does not parse. Always true.
+bool urlPath(const std::string& url, std::string& out);
+
+// The path's last segment as written (empty when the path ends with "/" or
+// the URL does not parse). Always true.
+bool urlFileName(const std::string& url, std::string& out);
+
+}  // namespace quillmoss
