@@ -59,8 +59,12 @@ std::string resolveUrl(const std::string& link) {
         curl_url_set(handle.get(), CURLUPART_URL, pageState.url.c_str(), 0) != CURLUE_OK) {
         return {};
     }
+    // The parser drops the last path segment of the base for a link that is
+    // only a fragment; such a link names a place on the same page.
+    CURLUPart part = link.starts_with('#') ? CURLUPART_FRAGMENT : CURLUPART_URL;
+    const char* text = part == CURLUPART_FRAGMENT ? link.c_str() + 1 : link.c_str();
     std::string resolved;
-    if (curl_url_set(handle.get(), CURLUPART_URL, link.c_str(), 0) != CURLUE_OK ||
+    if (curl_url_set(handle.get(), part, text, 0) != CURLUE_OK ||
         !getPart(handle.get(), CURLUPART_URL, resolved)) {
         return {};
     }

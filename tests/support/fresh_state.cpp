@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"
+#include "nav/history.h"
 #include "nav/page_state.h"
 
 namespace quillmoss::test {
@@ -47,6 +48,7 @@ void resetState() {
     findStart = noMatch;
     findEnd = noMatch;
     pageState.clear();
+    history = {};
 }
 
 }  // namespace quillmoss::test

@@ -3,7 +3,8 @@
 namespace quillmoss::test {
 
 // Puts every process-wide value of the browser back to its initial state:
-// the view state, the installed document, the page state and the find match.
+// the view state, the installed document, the page state, the history and the find
+// match.
 // Fonts are dropped; a test that gave them textures frees them with its
 // renderer first (see OffscreenCanvas).
 void resetState();
