@@ -51,14 +51,10 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return bytes;
 }
 
-// The resolved target of the focused link, or empty when no link is focused
-// or its target cannot be made absolute.
-std::string focusedLinkAddress() {
-    if (focusedLink < 0 || std::size_t(focusedLink) >= docLinks.size()) {
-        return {};
-    }
-    const std::string& target = docLinks[std::size_t(focusedLink)].target;
-    return target.empty() ? std::string() : resolveUrl(target);
+// A link's target made absolute against the page; empty when there is none
+// or it cannot be resolved.
+std::string resolvedTarget(const Link& link) {
+    return link.target.empty() ? std::string() : resolveUrl(link.target);
 }
 
 }  // namespace
@@ -95,16 +91,15 @@ void followFocusedLink(bool newWindow) {
     if (focusedLink < 0 || std::size_t(focusedLink) >= docLinks.size()) {
         return;
     }
+    const Link& link = docLinks[std::size_t(focusedLink)];
     if (newWindow) {
-        std::string address = focusedLinkAddress();
-        if (!address.empty()) {
+        if (std::string address = resolvedTarget(link); !address.empty()) {
             startProgram(programPath, address);
         }
         return;
     }
     WaitCursorScope wait;
-    std::string address = focusedLinkAddress();
-    if (!address.empty()) {
+    if (std::string address = resolvedTarget(link); !address.empty()) {
         navigate(address);
     }
     titleChanged = true;

@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <memory>
 
 namespace quillmoss::test {
@@ -79,6 +80,11 @@ LoopbackRequest parseRequest(std::string raw) {
 
 LoopbackServer::LoopbackServer(LoopbackHandler handler, const TlsIdentity* tls)
     : handler_(std::move(handler)), tls_(tls) {
+    if (tls_) {
+        // TLS writes go through plain write(), which would raise SIGPIPE when a
+        // client hangs up mid-answer.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
