@@ -11,8 +11,9 @@ bool openWithShell(const std::string& path);
 
 // Starts an existing program directly, the parameter string split at runs
 // of spaces and tabs into its arguments (no quoting, as on a command line
-// without a shell). Returns at once; false when the program path does not
-// exist or the program cannot be started.
+// without a shell). A new browser window is this with programPath and the
+// start address, or no parameters. Returns at once; false when the program
+// path does not exist or the program cannot be started.
 bool startProgram(const std::string& program, const std::string& parameters);
 
 }  // namespace quillmoss
