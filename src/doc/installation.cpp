@@ -8,6 +8,7 @@
 
 #include "app/shell.h"
 #include "doc/find.h"
+#include "doc/grid.h"
 #include "doc/plain_text.h"
 #include "nav/page_state.h"
 
@@ -62,8 +63,7 @@ void scrollToFragment() {
     if (link == docLinks.end() || link->start >= docText.size()) {
         return;
     }
-    auto rows = std::count(docText.begin(), docText.begin() + std::ptrdiff_t(link->start), U'\n');
-    scrollY = int(rows) * cellHeight;
+    scrollY = int(cellPoint(docText, link->start).y);
 }
 
 LayoutFunction chooseLayout(std::string_view contentType, std::string_view url) {
