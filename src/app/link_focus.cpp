@@ -29,7 +29,9 @@ bool cornerInViewport(CellPoint p) {
            inViewport(p.x, p.y + cellHeight) || inViewport(p.x + cellWidth, p.y + cellHeight);
 }
 
-int linkCount() { return int(docLinks.size()); }
+int linkCount() {
+    return int(docLinks.size());
+}
 
 // Centres the focused link's row when its first cell is out of view; the
 // bottom row, where the status line is drawn, counts as out of view.

@@ -62,8 +62,7 @@ void handlePromptEvent(const SDL_Event& event) {
             handlePromptKey(event.key);
             break;
         case SDL_TEXTINPUT:
-            promptText.append(event.text.text,
-                              strnlen(event.text.text, maxTextInputBytes));
+            promptText.append(event.text.text, strnlen(event.text.text, maxTextInputBytes));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_RIGHT) {

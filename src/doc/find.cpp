@@ -13,7 +13,9 @@ std::string findQuery;
 
 namespace {
 
-char32_t fold(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
+char32_t fold(char32_t c) {
+    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+}
 
 bool matchesAt(const std::u32string& text, const std::u32string& query, std::size_t p) {
     for (std::size_t k = 0; k < query.size(); ++k) {
@@ -61,8 +63,8 @@ std::uint64_t search(const std::u32string& query, std::uint64_t from, bool backw
 
 void scrollIntoView(std::uint64_t index) {
     CellPoint p = cellPoint(docText, index);
-    bool visible = scrollX <= p.x && p.x < std::int64_t(scrollX) + viewportWidth && scrollY <= p.y &&
-                   p.y < std::int64_t(scrollY) + viewportHeight - cellHeight;
+    bool visible = scrollX <= p.x && p.x < std::int64_t(scrollX) + viewportWidth &&
+                   scrollY <= p.y && p.y < std::int64_t(scrollY) + viewportHeight - cellHeight;
     if (!visible) {
         scrollY = int(p.y - viewportHeight / 2);
     }
