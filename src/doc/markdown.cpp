@@ -88,7 +88,7 @@ void appendImageLine(LayoutWriter& writer, std::string_view line, std::vector<Li
 
 // A space, then hyphens up to one cell short of the right edge.
 void appendRule(LayoutWriter& writer) {
-    int columns = cellWidth > 0 ? writer.area.w / cellWidth : 0;
+    int columns = writer.area.w / cellWidth;
     writer.append(U' ');
     for (int i = 2; i < columns; ++i) {
         writer.append(U'-');
