@@ -1,9 +1,15 @@
 #include "app/main_loop.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/painter.h"
+#include "app/prompt_line.h"
+#include "app/settings.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "text/bitmap_font.h"
@@ -12,9 +18,18 @@ namespace quillmoss {
 
 namespace {
 
-constexpr Uint32 frameDelayMs = 20;
+void applyColor(const std::optional<SettingColor>& setting, SDL_Color& color) {
+    if (setting) {
+        color = {Uint8(setting->r), Uint8(setting->g), Uint8(setting->b), 255};
+    }
+}
 
 bool startUp() {
+    readSettings("config.txt", settings);
+    if (settings.window) {
+        windowWidth = settings.window->first;
+        windowHeight = settings.window->second;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -39,6 +54,7 @@ bool startUp() {
     createFonts();
     viewportWidth = layoutWidth = windowWidth;
     viewportHeight = layoutHeight = windowHeight;
+    applyColors();
     return true;
 }
 
@@ -66,10 +82,42 @@ void createFonts() {
     fonts.push_back(std::make_unique<FontAtlas>());
     loadBitmapFont(*fonts.back(), bitmapFont8x16, fontCellWidth, fontCellHeight);
     pageFont = promptFont = statusFont = fonts.back().get();
+    if (settings.font && settings.font->fontType == bitmapFont8x8) {
+        fonts.push_back(std::make_unique<FontAtlas>());
+        loadBitmapFont(*fonts.back(), bitmapFont8x8, fontCellWidth, fontCellHeight);
+        pageFont = promptFont = statusFont = fonts.back().get();
+    }
 
+    if (settings.fontscale) {
+        // A factor whose cell would not fit an int is ignored.
+        std::int64_t w = std::int64_t(fontCellWidth) * *settings.fontscale;
+        std::int64_t h = std::int64_t(fontCellHeight) * *settings.fontscale;
+        if (w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max()) {
+            fontCellWidth = int(w);
+            fontCellHeight = int(h);
+        }
+    }
     // The font's cell is the lower bound of the grid's cell.
-    cellWidth = std::max(cellWidth, fontCellWidth);
-    cellHeight = std::max(cellHeight, fontCellHeight);
+    std::pair<int, int> candidate = settings.charSize.value_or(std::pair{cellWidth, cellHeight});
+    cellWidth = std::max(candidate.first, fontCellWidth);
+    cellHeight = std::max(candidate.second, fontCellHeight);
+}
+
+void applyColors() {
+    applyColor(settings.bgcolor, bgColor);
+    applyColor(settings.fgcolor, fgColor);
+    applyColor(settings.linkbgcol, linkBgColor);
+    applyColor(settings.linkbgsel, linkBgSelColor);
+    applyColor(settings.findbgcol, findBgColor);
+    applyColor(settings.statusbgcol, statusBgColor);
+}
+
+void handleWindowEvent(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_RESIZED) {
+        windowWidth = viewportWidth = event.data1;
+        windowHeight = viewportHeight = event.data2;
+        needsLayout = true;
+    }
 }
 
 void handleBrowsingEvent(const SDL_Event& event) {
@@ -78,11 +126,7 @@ void handleBrowsingEvent(const SDL_Event& event) {
             quitRequested = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
-                windowWidth = viewportWidth = event.window.data1;
-                windowHeight = viewportHeight = event.window.data2;
-                needsLayout = true;
-            }
+            handleWindowEvent(event.window);
             break;
         default:
             break;
@@ -117,7 +161,11 @@ void runMainLoop() {
         return;
     }
     while (!quitRequested) {
-        runBrowsingFrame();
+        if (promptActive) {
+            runPromptStep(renderer);
+        } else {
+            runBrowsingFrame();
+        }
     }
     shutDown();
 }

@@ -4,15 +4,26 @@
 
 namespace quillmoss {
 
+// Every frame sleeps this long: the loop polls, it never waits for events.
+inline constexpr Uint32 frameDelayMs = 20;
+
 // Start-up, the frame loop and shutdown. Returns when the user quits, or at
 // once when the window or its renderer cannot be made.
 void runMainLoop();
 
-// Creates the fonts and fixes the cell size; needs the renderer.
+// Creates the fonts the settings ask for and fixes the cell size from them,
+// "fontscale" and "char"; needs the renderer.
 void createFonts();
+
+// Replaces each colour that the settings set, made opaque.
+void applyColors();
 
 // One browsing frame: drain the events, lay out, repaint, retitle, sleep.
 void runBrowsingFrame();
+
+// A window event of either frame: a resize sets the window and viewport size
+// and asks for a layout.
+void handleWindowEvent(const SDL_WindowEvent& event);
 
 // Handles one event of the browsing frame.
 void handleBrowsingEvent(const SDL_Event& event);

@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"
+#include "doc/utf8.h"
 
 namespace quillmoss {
 
@@ -89,6 +90,24 @@ void paintStatusLine(SDL_Point origin, std::string_view text) {
         // font holds, so they draw the replacement glyph.
         auto codePoint = std::uint32_t(std::int32_t(static_cast<signed char>(text[k])));
         drawCell(*statusFont, codePoint, origin.x + int(k) * cellWidth, top);
+    }
+}
+
+void paintPromptBar() {
+    setDrawColor(statusBgColor);
+    SDL_Rect bar = {0, 0, windowWidth, cellHeight};
+    SDL_RenderFillRect(renderer, &bar);
+    if (promptText.empty()) {
+        return;
+    }
+    setTextColor(*promptFont, fgColor);
+    const char* p = promptText.data();
+    const char* end = p + promptText.size();
+    // A text wider than the window runs off its right edge.
+    for (int x = 0; p < end && x <= windowWidth; x += cellWidth) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
+        drawCell(*promptFont, c, x, 0);
     }
 }
 

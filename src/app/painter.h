@@ -15,4 +15,7 @@ void paintPage();
 // (bytes of 0x80 and above draw the replacement glyph). origin shifts it.
 void paintStatusLine(SDL_Point origin, std::string_view text);
 
+// Paints the top row of the window with promptText, one cell per code point.
+void paintPromptBar();
+
 }  // namespace quillmoss

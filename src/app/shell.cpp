@@ -24,8 +24,12 @@ bool needsRedraw = true;
 bool titleChanged = false;
 bool glyphCheckPending = false;
 bool quitRequested = false;
+bool promptActive = false;
+bool promptDirty = false;
+bool fullscreen = false;
 
 int focusedLink = -1;
+std::string promptText;
 std::string programPath;
 
 SDL_Color bgColor = {0, 0, 0, 255};

@@ -36,8 +36,12 @@ extern bool needsRedraw;
 extern bool titleChanged;
 extern bool glyphCheckPending;  // a new page was stored; fonts may add its glyphs
 extern bool quitRequested;
+extern bool promptActive;  // the prompt line is open; its step runs the frames
+extern bool promptDirty;   // the prompt bar must be drawn and presented
+extern bool fullscreen;    // desktop full-screen mode (F11)
 
-extern int focusedLink;  // index into docLinks, -1 for none
+extern int focusedLink;         // index into docLinks, -1 for none
+extern std::string promptText;  // UTF-8 text of the prompt line
 extern std::string programPath;
 
 extern SDL_Color bgColor;

@@ -8,6 +8,10 @@
 
 #include "app/shell.h"
 #include "doc/find.h"
+#include "doc/gemini.h"
+#include "doc/gopher_menu.h"
+#include "doc/grid.h"
+#include "doc/markdown.h"
 #include "doc/plain_text.h"
 #include "nav/page_state.h"
 
@@ -30,6 +34,9 @@ struct LayoutChoice {
 // Tested in this order, by content type and then by ending.
 constexpr LayoutChoice layoutChoices[] = {
     {"text/plain", ".txt", layoutPlainText},
+    {"text/markdown", ".md", layoutMarkdown},
+    {"text/gemini", ".gmi", layoutGemini},
+    {"text/gopher", ".gopher", layoutGopherMenu},
 };
 
 // The fragment of an address as the URL parser returns it (no '#', not
@@ -62,8 +69,7 @@ void scrollToFragment() {
     if (link == docLinks.end() || link->start >= docText.size()) {
         return;
     }
-    auto rows = std::count(docText.begin(), docText.begin() + std::ptrdiff_t(link->start), U'\n');
-    scrollY = int(rows) * cellHeight;
+    scrollY = int(cellPoint(docText, link->start).y);
 }
 
 LayoutFunction chooseLayout(std::string_view contentType, std::string_view url) {

@@ -99,9 +99,13 @@ void LayoutWriter::appendFlowing(std::string_view bytes, bool plain) {
     }
 }
 
-void LayoutWriter::appendWords(std::string_view bytes) { appendFlowing(bytes, false); }
+void LayoutWriter::appendWords(std::string_view bytes) {
+    appendFlowing(bytes, false);
+}
 
-void LayoutWriter::appendWordsPlain(std::string_view bytes) { appendFlowing(bytes, true); }
+void LayoutWriter::appendWordsPlain(std::string_view bytes) {
+    appendFlowing(bytes, true);
+}
 
 void LayoutWriter::finish(FlatDocument& doc, int height) {
     doc.bounds = {0, 0, area.w, height};

@@ -49,7 +49,7 @@ struct LayoutWriter {
     // (0, 0, area.w, height).
     void finish(FlatDocument& doc, int height);
 
-private:
+  private:
     // The word loop of appendWords (plain false) and appendWordsPlain.
     void appendFlowing(std::string_view bytes, bool plain);
 };

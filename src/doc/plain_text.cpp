@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "doc/layout_writer.h"
+#include "doc/source_lines.h"
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -109,17 +110,9 @@ FlatDocument layoutPlainText(const std::string& body, RectT<int> rect) {
     FlatDocument doc;
     LayoutWriter writer(rect);
     std::string_view rest(body);
-    while (!rest.empty()) {
-        std::size_t lineEnd = rest.find_first_of("\r\n");
-        layoutLine(rest.substr(0, lineEnd), writer, doc.links);
-        if (lineEnd == std::string_view::npos) {
-            break;
-        }
-        std::size_t skip = 1;
-        if (rest[lineEnd] == '\r' && lineEnd + 1 < rest.size() && rest[lineEnd + 1] == '\n') {
-            skip = 2;
-        }
-        rest.remove_prefix(lineEnd + skip);
+    std::string_view line;
+    while (takeLine(rest, line)) {
+        layoutLine(line, writer, doc.links);
     }
     writer.finish(doc, writer.y);
     return doc;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/page_state.h"
+#include "support/fresh_state.h"
 #include "support/offscreen_canvas.h"
 
 namespace quillmoss {
@@ -30,6 +32,52 @@ TEST(MainLoop, StartUpGivesAnEightBySixteenCellWithOneFontForAllRoles) {
     EXPECT_EQ(pageFont, fonts[0].get());
     EXPECT_EQ(promptFont, pageFont);
     EXPECT_EQ(statusFont, pageFont);
+}
+
+TEST(MainLoop, SettingsChooseTheFontAndTheCellSize) {
+    struct {
+        std::optional<std::pair<int, int>> charSize;
+        std::optional<int> fontscale;
+        int fontType;
+        int cellWidth;
+        int cellHeight;
+    } cases[] = {
+        {std::pair{10, 20}, std::nullopt, 0, 10, 20},
+        {std::pair{4, 4}, std::nullopt, 0, 8, 16},  // the font's cell is the lower bound
+        {std::nullopt, 2, 0, 16, 32},
+        {std::pair{20, 20}, 2, 0, 20, 32},
+        {std::nullopt, std::nullopt, 1, 8, 8},
+        {std::nullopt, 3, 1, 24, 24},
+        {std::nullopt, std::nullopt, 2, 8, 16},
+        {std::nullopt, 1 << 30, 0, 8, 16},  // a factor that would overflow is ignored
+    };
+    for (const auto& c : cases) {
+        test::resetState();
+        settings.charSize = c.charSize;
+        settings.fontscale = c.fontscale;
+        if (c.fontType) {
+            settings.font = FontSetting{c.fontType, {}, 0};
+        }
+        OffscreenCanvas canvas(64, 64);
+        ASSERT_TRUE(canvas.ok());
+        EXPECT_EQ(cellWidth, c.cellWidth) << c.fontType;
+        EXPECT_EQ(cellHeight, c.cellHeight) << c.fontType;
+        EXPECT_EQ(fonts.size(), c.fontType == 1 ? 2u : 1u);
+        EXPECT_EQ(pageFont, fonts.back().get());
+        EXPECT_EQ(pageFont->bitmapCellHeight, c.fontType == 1 ? 8 : 16);
+        EXPECT_EQ(statusFont, pageFont);
+        EXPECT_EQ(promptFont, pageFont);
+    }
+}
+
+TEST(MainLoop, ColourSettingsReplaceTheDefaultsOpaque) {
+    settings.bgcolor = SettingColor{1, 2, 3};
+    settings.statusbgcol = SettingColor{4, 5, 6};
+    applyColors();
+    EXPECT_EQ(bgColor, (SDL_Color{1, 2, 3, 255}));
+    EXPECT_EQ(statusBgColor, (SDL_Color{4, 5, 6, 255}));
+    EXPECT_EQ(fgColor, (SDL_Color{255, 255, 255, 255}));
+    EXPECT_EQ(linkBgColor, (SDL_Color{0, 0, 255, 255}));
 }
 
 TEST(MainLoop, ResizeLaysThePageOutAgainInTheSameFrame) {

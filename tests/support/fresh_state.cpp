@@ -1,5 +1,6 @@
 #include "support/fresh_state.h"
 
+#include "app/settings.h"
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"
@@ -29,8 +30,13 @@ void resetState() {
     titleChanged = false;
     glyphCheckPending = false;
     quitRequested = false;
+    promptActive = false;
+    promptDirty = false;
+    fullscreen = false;
     focusedLink = -1;
+    promptText.clear();
     programPath.clear();
+    settings = {};
     bgColor = {0, 0, 0, 255};
     fgColor = {255, 255, 255, 255};
     linkBgColor = {0, 0, 255, 255};
@@ -47,6 +53,7 @@ void resetState() {
     docLinks.clear();
     findStart = noMatch;
     findEnd = noMatch;
+    findQuery.clear();
     pageState.clear();
     history = {};
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace quillmoss {
+
+// Tab and Shift+Tab: moves the focus to the next (or previous) link and
+// scrolls it into view.
+void moveLinkFocus(bool backwards);
+
+// The next link, wrapping from the last to the first. With nothing focused:
+// the first link after the find match, else the first link that is visible or
+// lies below the viewport, else link 0.
+void focusNextLink();
+
+// The previous link, wrapping from the first to the last. With nothing
+// focused: the last link that ends before the find match, else the last link
+// that is visible or lies above the viewport, else the last link.
+void focusPreviousLink();
+
+}  // namespace quillmoss

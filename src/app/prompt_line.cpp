@@ -1,0 +1,133 @@
+#include "app/prompt_line.h"
+
+#include <cstring>
+
+#include "app/main_loop.h"
+#include "app/painter.h"
+#include "app/prompt_commands.h"
+#include "app/shell.h"
+#include "doc/installation.h"
+
+namespace quillmoss {
+
+namespace {
+
+constexpr std::size_t maxTextInputBytes = 32;
+constexpr std::size_t maxPasteBytes = 255;
+
+void paste() {
+    char* text = SDL_GetClipboardText();
+    if (text) {
+        if (std::strlen(text) <= maxPasteBytes) {
+            promptText += text;
+        }
+        SDL_free(text);
+    }
+}
+
+void handlePromptKey(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            removeLastSequence(promptText);
+            break;
+        case SDLK_RETURN:
+            submitPrompt();
+            closePrompt();
+            needsRedraw = true;
+            break;
+        case SDLK_ESCAPE:
+            closePrompt();
+            needsRedraw = true;
+            break;
+        case SDLK_v:
+            if (key.keysym.mod & KMOD_CTRL) {
+                paste();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void handlePromptEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closePrompt();
+            quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+            handlePromptKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            promptText.append(event.text.text, strnlen(event.text.text, maxTextInputBytes));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_RIGHT) {
+                paste();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void removeLastSequence(std::string& text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
+        text.pop_back();
+    }
+    if (!text.empty()) {
+        text.pop_back();
+    }
+}
+
+void openPrompt(const std::string& text) {
+    promptText = text;
+    promptActive = true;
+    promptDirty = true;
+}
+
+void closePrompt() {
+    promptText.clear();
+    promptActive = false;
+}
+
+void runPromptStep(SDL_Renderer* target) {
+    std::size_t lengthBefore = promptText.size();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handlePromptEvent(event);
+    }
+    if (promptText.size() != lengthBefore) {
+        promptDirty = true;
+    }
+    if (needsLayout) {
+        installDocument();
+    }
+    if (needsRedraw) {
+        paintPage();
+        promptDirty = true;
+    }
+    if (titleChanged) {
+        titleChanged = false;
+        SDL_SetWindowTitle(mainWindow, docTitle.c_str());
+    }
+    if (promptActive) {
+        if (!promptDirty) {
+            SDL_Delay(frameDelayMs);
+            return;
+        }
+        paintPromptBar();
+    }
+    if (promptDirty) {
+        promptDirty = false;
+        SDL_RenderPresent(target);
+    }
+    SDL_Delay(frameDelayMs);
+}
+
+}  // namespace quillmoss

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace quillmoss {
+
+// Opens the prompt line with an initial text; the frames after this one run
+// the prompt step.
+void openPrompt(const std::string& text);
+
+// Empties the text and closes the prompt line.
+void closePrompt();
+
+// One frame while the prompt line is open: edits the text from the events,
+// acts on Enter, closes on Escape, then lays out, paints and presents what
+// changed.
+void runPromptStep(SDL_Renderer* target);
+
+// Removes the last UTF-8 sequence of the text: its continuation bytes and
+// then its lead byte.
+void removeLastSequence(std::string& text);
+
+}  // namespace quillmoss

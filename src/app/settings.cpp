@@ -1,0 +1,106 @@
+#include "app/settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quillmoss {
+
+Settings settings;
+
+namespace {
+
+void readColor(std::istream& in, std::optional<SettingColor>& out) {
+    SettingColor c;
+    if (!(in >> c.r >> c.g >> c.b)) {
+        return;
+    }
+    for (int v : {c.r, c.g, c.b}) {
+        if (v < 0 || v > 255) {
+            return;
+        }
+    }
+    out = c;
+}
+
+void readPositivePair(std::istream& in, std::optional<std::pair<int, int>>& out) {
+    int a;
+    int b;
+    if (in >> a >> b && a > 0 && b > 0) {
+        out = {a, b};
+    }
+}
+
+void readFont(std::istream& in, std::optional<FontSetting>& out) {
+    std::string type;
+    if (!(in >> type)) {
+        return;
+    }
+    if (type == "cga") {
+        out = FontSetting{1, {}, 0};
+    } else if (type == "vga") {
+        out = FontSetting{2, {}, 0};
+    } else if (type == "ttf") {
+        std::string path;
+        int size;
+        std::error_code error;
+        if (in >> path >> size && size > 0 && std::filesystem::exists(path, error)) {
+            out = FontSetting{3, path, size};
+        }
+    }
+}
+
+void readLine(const std::string& line, Settings& out) {
+    std::istringstream in(line);
+    std::string key;
+    if (!(in >> key)) {
+        return;
+    }
+    if (key == "window") {
+        readPositivePair(in, out.window);
+    } else if (key == "char") {
+        readPositivePair(in, out.charSize);
+    } else if (key == "fontscale") {
+        int factor;
+        if (in >> factor && factor > 0) {
+            out.fontscale = factor;
+        }
+    } else if (key == "bgcolor") {
+        readColor(in, out.bgcolor);
+    } else if (key == "fgcolor") {
+        readColor(in, out.fgcolor);
+    } else if (key == "linkbgcol") {
+        readColor(in, out.linkbgcol);
+    } else if (key == "linkbgsel") {
+        readColor(in, out.linkbgsel);
+    } else if (key == "findbgcol") {
+        readColor(in, out.findbgcol);
+    } else if (key == "statusbgcol") {
+        readColor(in, out.statusbgcol);
+    } else if (key == "dldir") {
+        std::string dir;
+        if (in >> dir) {
+            out.dldir = dir;
+        }
+    } else if (key == "font") {
+        readFont(in, out.font);
+    }
+}
+
+}  // namespace
+
+bool readSettings(const std::string& path, Settings& out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line[0] != '#') {
+            readLine(line, out);
+        }
+    }
+    return true;
+}
+
+}  // namespace quillmoss

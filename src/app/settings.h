@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace quillmoss {
+
+struct SettingColor {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// fontType: 1 the built-in 8x8 font ("cga"), 2 the built-in 8x16 font
+// ("vga"), 3 a TrueType file ("ttf") with its path and pixel size.
+struct FontSetting {
+    int fontType = 0;
+    std::string fontFile;
+    int fontSize = 0;
+};
+
+// The values of config.txt; a value is present only when a valid line set it.
+struct Settings {
+    std::optional<std::pair<int, int>> window;
+    std::optional<std::pair<int, int>> charSize;
+    std::optional<int> fontscale;
+    std::optional<SettingColor> bgcolor;
+    std::optional<SettingColor> fgcolor;
+    std::optional<SettingColor> linkbgcol;
+    std::optional<SettingColor> linkbgsel;
+    std::optional<SettingColor> findbgcol;
+    std::optional<SettingColor> statusbgcol;
+    std::optional<std::string> dldir;
+    std::optional<FontSetting> font;
+};
+
+// Read once at start-up; download threads read dldir, so it never changes
+// after that.
+extern Settings settings;
+
+// Reads a settings file into `out`, one "key values..." line at a time. Lines
+// that are empty, start with '#', name no key or carry invalid values are
+// skipped; a later valid line for a key replaces an earlier one. False, with
+// nothing changed, when the file cannot be opened.
+bool readSettings(const std::string& path, Settings& out);
+
+}  // namespace quillmoss

@@ -1,0 +1,87 @@
+#include "doc/gemini.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "doc/hard_wrap.h"
+#include "doc/layout_writer.h"
+#include "doc/source_lines.h"
+
+namespace quillmoss {
+
+namespace {
+
+constexpr std::string_view blanks = " \t";
+
+std::string_view skipBlanks(std::string_view s) {
+    return s.substr(std::min(s.find_first_not_of(blanks), s.size()));
+}
+
+// Appends a line token by token, each token wrapped as a whole: a maximal run
+// of spaces and TABs, or the bytes up to the next one.
+void appendTokens(LayoutWriter& writer, std::string_view line) {
+    while (!line.empty()) {
+        bool blank = line[0] == ' ' || line[0] == '\t';
+        std::size_t length = std::min(
+            blank ? line.find_first_not_of(blanks) : line.find_first_of(blanks), line.size());
+        writer.appendRun(line.substr(0, length));
+        line.remove_prefix(length);
+    }
+}
+
+// "=>", the target, then an optional label shown in its place. The link
+// covers the row's line end too, so the whole row is the link.
+void appendLinkLine(LayoutWriter& writer, std::string_view line, std::vector<Link>& links) {
+    std::string_view rest = skipBlanks(line.substr(2));
+    std::string_view target = rest.substr(0, rest.find_first_of(blanks));
+    std::string_view label = skipBlanks(rest.substr(target.size()));
+    std::uint64_t start = writer.text.size();
+    writer.appendDecoded(label.empty() ? target : label, true);
+    writer.breakLine();
+    links.push_back({start, writer.text.size(), std::string(target), {}});
+}
+
+}  // namespace
+
+FlatDocument layoutGemini(const std::string& body, RectT<int> rect) {
+    FlatDocument doc;
+    LayoutWriter writer(rect);
+    bool preformatted = false;  // while on, writer.indent holds the block's indent
+    std::string_view rest(body);
+    std::string_view line;
+    while (takeLine(rest, line)) {
+        if (line.empty()) {
+            writer.breakLine();
+        } else if (line.starts_with("```")) {
+            preformatted = !preformatted;
+            writer.indent = preformatted ? 4 : 0;
+        } else if (preformatted) {
+            for (int i = 0; i < writer.indent; ++i) {
+                writer.append(U' ');
+            }
+            appendHardWrapped(writer, line);
+            writer.breakLine();
+        } else if (line.starts_with("=>")) {
+            appendLinkLine(writer, line, doc.links);
+        } else if (line.starts_with("> ")) {
+            writer.prefix = "> ";
+            appendTokens(writer, line);
+            writer.prefix.clear();
+            writer.newLine();
+        } else if (line.starts_with("* ")) {
+            writer.indent = 2;
+            appendTokens(writer, line);
+            writer.indent = 0;
+            writer.newLine();
+        } else {
+            appendTokens(writer, line);
+            writer.newLine();
+        }
+    }
+    writer.finish(doc, writer.y);
+    return doc;
+}
+
+}  // namespace quillmoss

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "doc/layout_writer.h"
+
+namespace quillmoss {
+
+// Appends one source line verbatim, one code point per cell: TAB shows as a
+// space and other control characters are dropped. After every code point,
+// dropped ones included, the row is broken with breakLine() (no indent) when
+// one more cell would pass the wrap width, so long lines continue from the
+// first column instead of being cut.
+void appendHardWrapped(LayoutWriter& writer, std::string_view line);
+
+}  // namespace quillmoss

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/painter.h"
+#include "app/prompt_commands.h"
+#include "app/prompt_line.h"
+#include "app/shell.h"
+#include "doc/find.h"
+#include "doc/installation.h"
+#include "nav/page_state.h"
+#include "support/offscreen_canvas.h"
+#include "text/glyph_data.h"
+
+namespace quillmoss {
+namespace {
+
+using test::OffscreenCanvas;
+
+void pushKey(SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void pushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, text, std::min(std::strlen(text), sizeof e.text.text));
+    SDL_PushEvent(&e);
+}
+
+void pushRightClick() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&e);
+}
+
+std::string clipboard() {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+TEST(RemoveLastSequence, DropsOneWholeSequence) {
+    struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"ab", "a"},        {"a\xC3\xA9", "a"}, {"\xF0\x9F\x98\x80", ""},
+        {"", ""},           {"\x80\x80", ""},  // only continuation bytes: never more than the text
+                                               // holds
+        {"a\xE2\x82", "a"},
+    };
+    for (auto c : cases) {
+        removeLastSequence(c.before);
+        EXPECT_EQ(c.before, c.after);
+    }
+}
+
+class Prompt : public testing::Test {
+  protected:
+    OffscreenCanvas canvas{320, 200};
+};
+
+TEST_F(Prompt, TypingEditingAndPasteLimits) {
+    ASSERT_TRUE(canvas.ok());
+    openPrompt("/");
+    EXPECT_TRUE(promptActive);
+    pushText("caf\xC3\xA9");
+    pushKey(SDLK_BACKSPACE);
+    pushText("e");
+    runPromptStep(renderer);
+    EXPECT_EQ(promptText, "/cafe");
+
+    pushText("0123456789012345678901234567890123456789");  // one event holds 32 bytes at most
+    runPromptStep(renderer);
+    EXPECT_EQ(promptText, "/cafe" + std::string("01234567890123456789012345678901"));
+
+    openPrompt("");
+    SDL_SetClipboardText(std::string(256, 'x').c_str());
+    pushKey(SDLK_v, KMOD_LCTRL);
+    runPromptStep(renderer);
+    EXPECT_EQ(promptText, "") << "256 bytes are refused whole";
+    SDL_SetClipboardText(std::string(255, 'y').c_str());
+    pushKey(SDLK_v, KMOD_RCTRL);
+    pushKey(SDLK_v);  // without Ctrl: nothing
+    pushRightClick();
+    runPromptStep(renderer);
+    EXPECT_EQ(promptText, std::string(510, 'y'));
+}
+
+TEST_F(Prompt, EscapeClosesAndEnterActs) {
+    ASSERT_TRUE(canvas.ok());
+    openPrompt(":q");
+    pushKey(SDLK_ESCAPE);
+    runPromptStep(renderer);
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(promptText, "");
+    EXPECT_FALSE(quitRequested);
+
+    openPrompt(":q");
+    pushKey(SDLK_RETURN);
+    runPromptStep(renderer);
+    EXPECT_FALSE(promptActive);
+    EXPECT_TRUE(quitRequested);
+}
+
+TEST_F(Prompt, QuitEventClosesThePromptAndEndsTheProgram) {
+    ASSERT_TRUE(canvas.ok());
+    openPrompt("typed");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    runPromptStep(renderer);
+    EXPECT_FALSE(promptActive);
+    EXPECT_TRUE(quitRequested);
+}
+
+TEST_F(Prompt, BarCoversTheTopRowWithTheText) {
+    ASSERT_TRUE(canvas.ok());
+    statusBgColor = {30, 30, 30, 255};
+    pageState = {"a.txt", "text/plain", "text under the bar"};
+    needsLayout = true;
+    openPrompt("A");
+    runPromptStep(renderer);
+    EXPECT_FALSE(promptDirty);
+    EXPECT_EQ(canvas.pixel(319, 15), statusBgColor);
+    EXPECT_EQ(canvas.pixel(319, 16), bgColor);
+    EXPECT_EQ(canvas.pixel(0, 7), fgColor);  // 'A' row 7: ink from column 0
+    EXPECT_EQ(canvas.pixel(7, 7), statusBgColor);
+
+    // Nothing changed: the next step neither paints nor presents.
+    SDL_SetRenderDrawColor(renderer, 9, 9, 9, 255);
+    SDL_RenderClear(renderer);
+    runPromptStep(renderer);
+    EXPECT_EQ(canvas.pixel(319, 15), (SDL_Color{9, 9, 9, 255}));
+}
+
+TEST_F(Prompt, SlashFindsTheQuery) {
+    ASSERT_TRUE(canvas.ok());
+    docText = U"one word two word";
+    promptText = "/word";
+    submitPrompt();
+    EXPECT_EQ(findStart, 4u);
+    EXPECT_EQ(findQuery, "word");
+}
+
+TEST(RunCommand, PageLimitAndNearMisses) {
+    struct {
+        const char* command;
+        int maxColumns;  // -1: unchanged and no layout asked
+    } cases[] = {
+        {"page 120", 120},
+        {"page 0", 0},
+        {"page -5", 0},
+        {"page abc", 0},
+        {"page", 0},
+        {"page  7x", 7},
+        {"page 99999999999", INT_MAX},
+        {"pagex", -1},
+        {"page120", -1},
+        {"Page 5", -1},
+        {"quit", -1},
+        {"q ", -1},
+        {"copy", -1},
+        {"copy textx", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        maxColumns = 33;
+        needsLayout = false;
+        quitRequested = false;
+        runCommand(c.command);
+        EXPECT_EQ(maxColumns, c.maxColumns == -1 ? 33 : c.maxColumns) << c.command;
+        EXPECT_EQ(needsLayout, c.maxColumns != -1) << c.command;
+        EXPECT_FALSE(quitRequested) << c.command;
+    }
+    runCommand("q");
+    EXPECT_TRUE(quitRequested);
+}
+
+TEST_F(Prompt, CopyCommandsFillTheClipboard) {
+    ASSERT_TRUE(canvas.ok());
+    docText = U"\u00E9\n\U0001F600";
+    docText.push_back(char32_t(0x110000));  // has no UTF-8 form: skipped
+    runCommand("copy text");
+    EXPECT_EQ(clipboard(), "\xC3\xA9\n\xF0\x9F\x98\x80");
+    pageState.url = "page.txt#frag";
+    runCommand("copy url");
+    EXPECT_EQ(clipboard(), "page.txt#frag");
+}
+
+}  // namespace
+}  // namespace quillmoss

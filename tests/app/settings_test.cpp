@@ -1,0 +1,118 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace quillmoss {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReadSettings : public testing::Test {
+  protected:
+    void SetUp() override {
+        path_ = fs::temp_directory_path() / ("quillmoss-config-" + std::to_string(::getpid()));
+    }
+    void TearDown() override { fs::remove(path_); }
+
+    Settings read(const std::string& contents) {
+        std::ofstream(path_, std::ios::binary) << contents;
+        Settings s;
+        EXPECT_TRUE(readSettings(path_.string(), s));
+        return s;
+    }
+
+    fs::path path_;
+};
+
+using Pair = std::pair<int, int>;
+
+TEST_F(ReadSettings, SizesAndFactors) {
+    struct {
+        const char* line;
+        std::optional<Pair> window;
+    } cases[] = {
+        {"window 1024 768", Pair{1024, 768}},     {"window 800", std::nullopt},
+        {"window 0 600", std::nullopt},           {"window -5 600", std::nullopt},
+        {"window 800 600 wide", Pair{800, 600}},  {"window 800 600\r", Pair{800, 600}},
+        {"   window\t800 600", Pair{800, 600}},   {"Window 800 600", std::nullopt},
+        {"window=800 600", std::nullopt},         {"window 800x600", std::nullopt},
+        {"window 99999999999 600", std::nullopt}, {"# window 100 100", std::nullopt},
+        {"   # window 100 100", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(read(std::string(c.line) + "\n").window, c.window) << c.line;
+    }
+    EXPECT_EQ(read("char 10 20\n").charSize, (Pair{10, 20}));
+    EXPECT_EQ(read("char 0 20\n").charSize, std::nullopt);
+    EXPECT_EQ(read("fontscale 2\n").fontscale, 2);
+    EXPECT_EQ(read("fontscale 0\n").fontscale, std::nullopt);
+    EXPECT_EQ(read("fontscale -2\n").fontscale, std::nullopt);
+    EXPECT_EQ(read("fontscale x\n").fontscale, std::nullopt);
+}
+
+TEST_F(ReadSettings, Colours) {
+    auto rgb = [](const std::optional<SettingColor>& c) {
+        return c ? std::optional(std::tuple(c->r, c->g, c->b)) : std::nullopt;
+    };
+    using Rgb = std::optional<std::tuple<int, int, int>>;
+    EXPECT_EQ(rgb(read("bgcolor 255 255 255").bgcolor), (Rgb{{255, 255, 255}}));
+    EXPECT_EQ(rgb(read("bgcolor 256 0 0").bgcolor), Rgb{});
+    EXPECT_EQ(rgb(read("bgcolor -1 0 0").bgcolor), Rgb{});
+    EXPECT_EQ(rgb(read("bgcolor 0 0").bgcolor), Rgb{});
+    Settings all = read(
+        "fgcolor 1 2 3\nlinkbgcol 4 5 6\nlinkbgsel 7 8 9\nfindbgcol 10 11 12\nstatusbgcol 13 14 "
+        "15\n");
+    EXPECT_EQ(rgb(all.fgcolor), (Rgb{{1, 2, 3}}));
+    EXPECT_EQ(rgb(all.linkbgcol), (Rgb{{4, 5, 6}}));
+    EXPECT_EQ(rgb(all.linkbgsel), (Rgb{{7, 8, 9}}));
+    EXPECT_EQ(rgb(all.findbgcol), (Rgb{{10, 11, 12}}));
+    EXPECT_EQ(rgb(all.statusbgcol), (Rgb{{13, 14, 15}}));
+}
+
+TEST_F(ReadSettings, FontsAndDownloadDirectory) {
+    auto type = [](const Settings& s) { return s.font ? s.font->fontType : 0; };
+    EXPECT_EQ(type(read("font cga")), 1);
+    EXPECT_EQ(type(read("font vga")), 2);
+    EXPECT_EQ(type(read("font ega")), 0);
+    // A ttf line needs a path that exists and a positive size.
+    std::string existing = path_.string();
+    Settings ttf = read("font ttf " + existing + " 18\n");
+    ASSERT_TRUE(ttf.font);
+    EXPECT_EQ(ttf.font->fontType, 3);
+    EXPECT_EQ(ttf.font->fontFile, existing);
+    EXPECT_EQ(ttf.font->fontSize, 18);
+    EXPECT_EQ(type(read("font ttf /no/such/font.ttf 18")), 0);
+    EXPECT_EQ(type(read("font ttf " + existing + " 0")), 0);
+    EXPECT_EQ(type(read("font ttf " + existing + " 18\nfont vga\n")), 2);  // the later line wins
+    EXPECT_EQ(read("dldir /tmp/my downloads\n").dldir, "/tmp/my");
+    EXPECT_EQ(read("dldir\n").dldir, std::nullopt);
+}
+
+TEST_F(ReadSettings, BadLinesLeaveTheOthersAndCrLfReadsLikeLf) {
+    Settings s = read(
+        "window 800 600\r\n"
+        "window 0 0\r\n"  // invalid: the earlier value stays
+        "\r\n"
+        "bogus 1 2 3\r\n"
+        "bgcolor 1 2 3\r\n"
+        "bgcolor 1 2\r\n"
+        "fontscale 3");  // no final line end
+    EXPECT_EQ(s.window, (Pair{800, 600}));
+    ASSERT_TRUE(s.bgcolor);
+    EXPECT_EQ(s.bgcolor->b, 3);
+    EXPECT_EQ(s.fontscale, 3);
+}
+
+TEST(ReadSettingsFile, MissingFileChangesNothing) {
+    Settings s;
+    s.fontscale = 4;
+    EXPECT_FALSE(readSettings("/no/such/config.txt", s));
+    EXPECT_EQ(s.fontscale, 4);
+}
+
+}  // namespace
+}  // namespace quillmoss

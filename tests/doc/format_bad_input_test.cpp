@@ -1,0 +1,127 @@
+// Hostile bodies for the Gemini, Gopher menu and Markdown layouts: each must
+// give a sound page at every geometry. The bodies are large enough that a
+// scan repeated per byte or per token would not finish, and the output is
+// held to a fixed number of cells per input byte.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "doc/gemini.h"
+#include "doc/gopher_menu.h"
+#include "doc/installation.h"
+#include "doc/layout_case.h"
+#include "doc/markdown.h"
+
+namespace quillmoss {
+namespace {
+
+constexpr std::size_t big = 1000000;
+
+struct Body {
+    const char* name;
+    std::string bytes;
+};
+
+std::string repeat(std::string_view unit, std::size_t totalBytes) {
+    std::string s;
+    s.reserve(totalBytes);
+    while (s.size() + unit.size() <= totalBytes) {
+        s += unit;
+    }
+    return s;
+}
+
+std::string randomBytes(std::string_view alphabet, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string s(big, '\0');
+    for (char& c : s) {
+        c = alphabet.empty() ? char(random()) : alphabet[random() % alphabet.size()];
+    }
+    return s;
+}
+
+const std::vector<Body>& hostileBodies() {
+    static const std::vector<Body> bodies = [] {
+        std::string markup =
+            "[]()!*>=`-#0123456789 \t\xC3\xA9"
+            "a\x01";
+        std::vector<Body> b;
+        b.push_back({"random bytes", randomBytes("", 1)});
+        b.push_back({"one line of random markup", randomBytes(markup, 2)});
+        b.push_back({"lines of random markup", randomBytes(markup + "\n\n\r", 3)});
+        b.push_back({"one word", std::string(big, 'x')});
+        b.push_back({"spaces", std::string(big, ' ')});
+        b.push_back({"tabs", std::string(big, '\t')});
+        b.push_back({"control characters", std::string(big, '\x01')});
+        b.push_back({"truncated sequences", std::string(big, '\xC3')});
+        b.push_back({"openers", std::string(big, '[')});
+        b.push_back({"closers", std::string(big, ']')});
+        b.push_back({"links without a closing parenthesis", repeat("[a](", big)});
+        b.push_back(
+            {"deep nesting", std::string(big / 2, '[') + std::string(big / 2, ']') + "(x)"});
+        b.push_back({"image with openers", "![" + std::string(big, '[')});
+        // Small enough that an indent growing with the number fails the bound
+        // below instead of exhausting memory.
+        b.push_back({"long list number", std::string(5000, '1') + ". " + repeat("a ", 5000)});
+        b.push_back({"bullet", "* " + repeat("a ", big)});
+        b.push_back({"quote", "> " + repeat("a ", big)});
+        b.push_back({"link line", "=>" + std::string(big, ' ') + "x"});
+        b.push_back({"preformatted", "```\n" + std::string(big, 'x')});
+        b.push_back({"preformatted controls", "```\n" + std::string(big, '\x01')});
+        b.push_back({"code line", "    " + std::string(big, 'x')});
+        b.push_back({"menu tabs", "1" + std::string(big, '\t')});
+        return b;
+    }();
+    return bodies;
+}
+
+struct Geometry {
+    const char* name;
+    int cellWidth;
+    int width;
+};
+
+constexpr Geometry geometries[] = {
+    {"80 cells", 8, 640},
+    {"one cell", 8, 8},
+    {"cell wider than the layout", 16, 8},
+};
+
+struct NamedLayout {
+    const char* name;
+    LayoutFunction layout;
+
+    friend void PrintTo(const NamedLayout& l, std::ostream* os) { *os << l.name; }
+};
+
+class BadInput : public testing::TestWithParam<NamedLayout> {};
+
+TEST_P(BadInput, EveryBodyGivesASoundPageAtEveryGeometry) {
+    cellHeight = 16;
+    for (const Body& body : hostileBodies()) {
+        for (const Geometry& g : geometries) {
+            SCOPED_TRACE(std::string(body.name) + ", " + g.name);
+            cellWidth = g.cellWidth;
+            RectT<int> rect{0, 0, g.width, 480};
+            FlatDocument doc = GetParam().layout(body.bytes, rect);
+            test::expectSoundPage(doc, rect);
+            EXPECT_LE(doc.text.size(), 32 * body.bytes.size());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BadInput,
+                         testing::Values(NamedLayout{"Gemini", layoutGemini},
+                                         NamedLayout{"GopherMenu", layoutGopherMenu},
+                                         NamedLayout{"Markdown", layoutMarkdown}),
+                         [](const testing::TestParamInfo<NamedLayout>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace quillmoss

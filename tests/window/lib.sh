@@ -1,0 +1,88 @@
+# Shared helpers of the real-window tests: a private Xvfb, the browser under
+# it, screenshots and pixels. Source it after setting `browser`.
+# KEEP_SHOT=FILE keeps the last screenshot.
+
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (run tools/install-deps)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+browser_pid=""
+extra_cleanup=""
+cleanup() {
+  [ -n "$browser_pid" ] && kill "$browser_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$extra_cleanup" ] && eval "$extra_cleanup"
+  [ -n "${KEEP_SHOT:-}" ] && cp "$work/shot.png" "$KEEP_SHOT" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+read -r -t 20 display <"$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$display"
+mkdir "$work/cwd"
+cd "$work/cwd"  # the browser reads config.txt from here
+
+# Starts the browser with the given arguments and waits for its window ($wid).
+start_browser() {
+  "$browser" "$@" &
+  browser_pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --pid "$browser_pid" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window appeared for $*"
+  # Keyboard input goes to the window under the pointer.
+  xdotool mousemove --window "$wid" 600 400
+  sleep 0.5
+}
+
+# Asks the browser to quit (SIGTERM becomes a quit event) and checks it ends
+# with status 0.
+stop_browser() {
+  kill -TERM "$browser_pid"
+  local status=0
+  for _ in $(seq 50); do
+    kill -0 "$browser_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$browser_pid" 2>/dev/null && fail "browser did not quit"
+  wait "$browser_pid" || status=$?
+  browser_pid=""
+  [ "$status" -eq 0 ] || fail "browser exited with $status"
+}
+
+# Waits for the browser process to end by itself and checks status 0.
+expect_exit() {
+  local status=0
+  for _ in $(seq 50); do
+    kill -0 "$browser_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$browser_pid" 2>/dev/null && fail "browser did not end"
+  wait "$browser_pid" || status=$?
+  browser_pid=""
+  [ "$status" -eq 0 ] || fail "browser exited with $status"
+}
+
+shoot() { import -window "$wid" "$work/shot.png"; }
+
+# "R G B" of one pixel of the last screenshot.
+pixel() {
+  convert "$work/shot.png" -format \
+    "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info:
+}
+
+# The brightest red channel in a rectangle of the last screenshot: 255 where
+# white ink is drawn.
+max_red() {
+  convert "$work/shot.png" -crop "$1" +repage -format "%[fx:int(255*maxima.r+0.5)]" info:
+}
