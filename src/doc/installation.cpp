@@ -9,6 +9,7 @@
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/plain_text.h"
+#include "html/html_layout.h"
 #include "nav/page_state.h"
 
 namespace quillmoss {
@@ -25,11 +26,13 @@ struct LayoutChoice {
     std::string_view contentType;
     std::string_view ending;
     LayoutFunction layout;
+    bool prefix = false;  // the content type only has to begin with contentType
 };
 
 // Tested in this order, by content type and then by ending.
 constexpr LayoutChoice layoutChoices[] = {
     {"text/plain", ".txt", layoutPlainText},
+    {"text/html", ".html", layoutHtml, true},
 };
 
 // The fragment of an address as the URL parser returns it (no '#', not
@@ -68,7 +71,8 @@ void scrollToFragment() {
 
 LayoutFunction chooseLayout(std::string_view contentType, std::string_view url) {
     for (const LayoutChoice& choice : layoutChoices) {
-        if (contentType == choice.contentType) {
+        if (choice.prefix ? contentType.starts_with(choice.contentType)
+                          : contentType == choice.contentType) {
             return choice.layout;
         }
     }
