@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "doc/flat_document.h"
 #include "html/html_layout_context.h"

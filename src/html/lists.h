@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include <cstdint>
 
 #include "html/html_layout_context.h"
 #include "html/html_parser.h"
