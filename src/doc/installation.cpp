@@ -13,6 +13,7 @@
 #include "doc/grid.h"
 #include "doc/markdown.h"
 #include "doc/plain_text.h"
+#include "html/html_layout.h"
 #include "nav/page_state.h"
 
 namespace quillmoss {
@@ -29,11 +30,13 @@ struct LayoutChoice {
     std::string_view contentType;
     std::string_view ending;
     LayoutFunction layout;
+    bool prefix = false;  // the content type only has to begin with contentType
 };
 
 // Tested in this order, by content type and then by ending.
 constexpr LayoutChoice layoutChoices[] = {
     {"text/plain", ".txt", layoutPlainText},
+    {"text/html", ".html", layoutHtml, true},
     {"text/markdown", ".md", layoutMarkdown},
     {"text/gemini", ".gmi", layoutGemini},
     {"text/gopher", ".gopher", layoutGopherMenu},
@@ -74,7 +77,8 @@ void scrollToFragment() {
 
 LayoutFunction chooseLayout(std::string_view contentType, std::string_view url) {
     for (const LayoutChoice& choice : layoutChoices) {
-        if (contentType == choice.contentType) {
+        if (choice.prefix ? contentType.starts_with(choice.contentType)
+                          : contentType == choice.contentType) {
             return choice.layout;
         }
     }

@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/plain_text.h"
+#include "html/html_layout.h"
 #include "nav/page_state.h"
 
 namespace quillmoss {
@@ -39,6 +40,31 @@ TEST(ChooseLayout, ByContentTypeThenByEnding) {
     for (const auto& c : cases) {
         LayoutFunction layout = chooseLayout(c.contentType, c.url);
         EXPECT_EQ(layout == &layoutPlainText, c.plainText) << c.contentType << " " << c.url;
+    }
+}
+
+TEST(ChooseLayout, HtmlByTypePrefixOrByEnding) {
+    struct {
+        const char* contentType;
+        const char* url;
+        LayoutFunction layout;
+    } cases[] = {
+        {"text/html", "http://h/", layoutHtml},
+        {"text/html; charset=iso-8859-1", "http://h/", layoutHtml},
+        {"text/htmlx", "http://h/", layoutHtml},  // only a prefix is asked for
+        {"TEXT/HTML", "http://h/", nullptr},
+        {" text/html", "http://h/", nullptr},
+        {"", "page.html", layoutHtml},
+        {"application/octet-stream", "http://h/page.html", layoutHtml},
+        {"", "page.htm", nullptr},
+        {"", "page.HTML", nullptr},
+        {"", "page.html?x=1", nullptr},
+        {"text/plain", "page.html", layoutPlainText},  // the type wins
+        {"text/html", "notes.txt", layoutHtml},
+        {"text/plain; charset=utf-8", "page.html", layoutHtml},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chooseLayout(c.contentType, c.url), c.layout) << c.contentType << " " << c.url;
     }
 }
 
@@ -83,6 +109,34 @@ TEST(InstallDocument, UnknownTypeGivesAnEmptyPageAndReplacesTheOldOne) {
     EXPECT_TRUE(docLinks.empty());
     EXPECT_EQ(docBounds, (RectT<int>{}));
     EXPECT_EQ(docTitle, "http://h/data.bin");
+}
+
+TEST(InstallDocument, HtmlPageTakesItsTitleAndScrollsToTheFragment) {
+    cellWidth = 8;
+    cellHeight = 16;
+    viewportWidth = 640;
+    viewportHeight = 480;
+    setPage("http://127.0.0.1/doc.html#part2", "text/html; charset=utf-8",
+            "<html><head><title>Doc</title></head><body>"
+            "<a name=\"part1\">One</a><br><br><br><br><br>"
+            "<a name=\"part2\" href=\"#part2\">Two</a>"
+            "</body></html>");
+    install();
+    EXPECT_EQ(docTitle, "Doc");
+    ASSERT_EQ(docLinks.size(), 2u);
+    EXPECT_EQ(docLinks[1].anchor, "part2");
+    EXPECT_EQ(scrollY, 5 * 16);
+    EXPECT_EQ(docBounds, (RectT<int>{0, 0, 640, 6 * 16}));
+}
+
+TEST(InstallDocument, BrokenHtmlShowsTheErrorPageOverTheViewport) {
+    viewportWidth = 600;
+    viewportHeight = 400;
+    setPage("page.html", "text/html", "<html><p>");
+    install();
+    EXPECT_EQ(docText, U"Error parsing HTML content:\nno html tag");
+    EXPECT_EQ(docBounds, (RectT<int>{0, 0, 600, 400}));
+    EXPECT_EQ(docTitle, "page.html");
 }
 
 TEST(InstallDocument, CapsTheLayoutWidthAtTheColumnLimit) {

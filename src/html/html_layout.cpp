@@ -1,0 +1,126 @@
+#include "html/html_layout.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "app/shell.h"
+#include "doc/utf8.h"
+#include "html/anchor.h"
+#include "html/block_quote.h"
+#include "html/body_handler.h"
+#include "html/definition_list.h"
+#include "html/image.h"
+#include "html/inline_code.h"
+#include "html/lists.h"
+#include "html/paragraph.h"
+#include "html/preformatted.h"
+#include "html/skeleton_handlers.h"
+#include "html/table.h"
+
+namespace quillmoss {
+
+namespace {
+
+void checkSkeleton(const HtmlLayoutContext& context) {
+    if (!context.htmlOpened || !context.htmlClosed) {
+        throw std::runtime_error("no html tag");
+    }
+    if (!context.headOpened || !context.headClosed) {
+        throw std::runtime_error("no head tag");
+    }
+    if (!context.titleOpened || !context.titleClosed) {
+        throw std::runtime_error("no title tag");
+    }
+    if (!context.bodyOpened || !context.bodyClosed) {
+        throw std::runtime_error("no body tag");
+    }
+}
+
+// The exception text, decoded like page text so that input bytes quoted in
+// a tokenizer message show as the characters they are.
+FlatDocument errorPage(const char* reason, RectT<int> rect) {
+    FlatDocument doc;
+    doc.bounds = {0, 0, rect.w, rect.h};
+    doc.text = U"Error parsing HTML content:\n";
+    std::string_view bytes(reason);
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
+        doc.text.push_back(c);
+    }
+    return doc;
+}
+
+}  // namespace
+
+void dispatchMessage(HtmlLayoutContext& context, const Message& message) {
+    if (context.openElements.empty()) {
+        return;
+    }
+    switch (context.openElements.front()) {
+        case TagId::Html:
+            handleHtml(context, message);
+            break;
+        case TagId::Head:
+            handleHead(context, message);
+            break;
+        case TagId::Title:
+            handleTitle(context, message);
+            break;
+        case TagId::Body:
+            handleBody(context, message);
+            break;
+        case TagId::P:
+            handleParagraph(context, message);
+            break;
+        case TagId::Blockquote:
+            handleBlockQuote(context, message);
+            break;
+        case TagId::Pre:
+            handlePre(context, message);
+            break;
+        case TagId::Code:
+            handleCode(context, message);
+            break;
+        case TagId::Ul:
+            handleUnorderedList(context, message);
+            break;
+        case TagId::Ol:
+            handleOrderedList(context, message);
+            break;
+        case TagId::Dl:
+            handleDefinitionList(context, message);
+            break;
+        case TagId::Table:
+            handleTable(context, message);
+            break;
+        case TagId::A:
+            handleAnchor(context, message);
+            break;
+        case TagId::Img:
+            handleImage(context, message);
+            break;
+        default:
+            break;
+    }
+}
+
+FlatDocument layoutHtml(const std::string& body, RectT<int> rect) {
+    try {
+        HtmlLayoutContext context(rect, body.size());
+        HtmlParser parser(body, [&context](const Message& m) { dispatchMessage(context, m); });
+        parser.parse();
+        checkSkeleton(context);
+        FlatDocument doc;
+        doc.title = std::string(context.titleText);
+        doc.links = std::move(context.links);
+        context.writer.finish(doc, context.writer.y + cellHeight);
+        return doc;
+    } catch (const std::exception& e) {
+        return errorPage(e.what(), rect);
+    }
+}
+
+}  // namespace quillmoss

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "doc/flat_document.h"
+#include "html/html_layout_context.h"
+#include "html/html_parser.h"
+
+namespace quillmoss {
+
+// Lays an HTML page out as it streams through the tokenizer, with only the
+// stack of open elements as structure. The page must have a complete html,
+// head, title and body skeleton; a document the tokenizer refuses or whose
+// skeleton is incomplete gives the error page instead: "Error parsing HTML
+// content:", a LF and the reason, over the whole rectangle. Never throws.
+FlatDocument layoutHtml(const std::string& body, RectT<int> rect);
+
+// Hands a message to the handler of the element on top of the stack; with
+// the stack empty (after the end tag of html) it changes nothing.
+void dispatchMessage(HtmlLayoutContext& context, const Message& message);
+
+}  // namespace quillmoss

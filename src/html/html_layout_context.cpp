@@ -1,0 +1,62 @@
+#include "html/html_layout_context.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "app/shell.h"
+
+namespace quillmoss {
+
+namespace {
+
+// A page's links normally hold each attribute byte once; this leaves room
+// for modest nesting and for small pages.
+constexpr std::uint64_t linkBytesPerBodyByte = 4;
+constexpr std::uint64_t linkBytesSlack = 65536;
+
+}  // namespace
+
+HtmlLayoutContext::HtmlLayoutContext(RectT<int> rect, std::size_t bodySize)
+    : writer(rect),
+      openElements{TagId::Html},
+      linkBytesLeft(std::uint64_t(bodySize) * linkBytesPerBodyByte + linkBytesSlack) {}
+
+std::int64_t rowColumns(const HtmlLayoutContext& context) {
+    return cellWidth > 0 ? context.writer.area.w / cellWidth : 0;
+}
+
+bool isOnTop(const HtmlLayoutContext& context, TagId id) {
+    return !context.openElements.empty() && context.openElements.front() == id;
+}
+
+void pushElement(HtmlLayoutContext& context, TagId id) {
+    context.openElements.push_front(id);
+}
+
+void popElement(HtmlLayoutContext& context) {
+    context.openElements.pop_front();
+}
+
+void setIndent(HtmlLayoutContext& context, std::int64_t indent) {
+    context.requestedIndent = indent;
+    std::int64_t columns = rowColumns(context);
+    // newLine() writes no spaces for an indent of 0 or below.
+    context.writer.indent = int(std::max<std::int64_t>(0, std::min(indent, columns)));
+}
+
+void addIndent(HtmlLayoutContext& context, std::int64_t delta) {
+    setIndent(context, context.requestedIndent + delta);
+}
+
+void addLink(HtmlLayoutContext& context, std::uint64_t start, std::uint64_t end,
+             std::string_view target, std::string_view anchor) {
+    std::uint64_t bytes = target.size() + anchor.size();
+    if (bytes > context.linkBytesLeft) {
+        throw std::bad_alloc();
+    }
+    context.linkBytesLeft -= bytes;
+    context.links.push_back({start, end, std::string(target), std::string(anchor)});
+}
+
+}  // namespace quillmoss
