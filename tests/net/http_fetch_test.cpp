@@ -207,9 +207,8 @@ TEST(PageTransfers, RefuseACertificateNobodyVouchesFor) {
     ASSERT_TRUE(server.ok());
     FetchResult result;
     EXPECT_FALSE(fetchHttp(server.url("https", "/page.txt"), result));
+    EXPECT_THAT(server.firstHandshakeFailure(), HasSubstr("unknown ca"));
     EXPECT_TRUE(server.requests().empty());
-    ASSERT_FALSE(server.handshakeFailures().empty());
-    EXPECT_THAT(server.handshakeFailures()[0], HasSubstr("unknown ca"));
 
     // The same server is fine for a client told to trust the certificate.
     CURL* trusting = curl_easy_init();

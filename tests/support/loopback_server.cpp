@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 
@@ -119,9 +120,11 @@ std::vector<LoopbackRequest> LoopbackServer::requests() const {
     return requests_;
 }
 
-std::vector<std::string> LoopbackServer::handshakeFailures() const {
-    std::lock_guard lock(mutex_);
-    return handshakeFailures_;
+std::string LoopbackServer::firstHandshakeFailure() const {
+    std::unique_lock lock(mutex_);
+    handshakeFailed_.wait_for(lock, std::chrono::seconds(10),
+                              [this] { return !handshakeFailures_.empty(); });
+    return handshakeFailures_.empty() ? std::string() : handshakeFailures_.front();
 }
 
 void LoopbackServer::serve() {
@@ -151,8 +154,11 @@ void LoopbackServer::answer(int fd) {
         ERR_clear_error();
         if (SSL_accept(connection.ssl.get()) != 1) {
             const char* reason = ERR_reason_error_string(ERR_peek_last_error());
-            std::lock_guard lock(mutex_);
-            handshakeFailures_.push_back(reason ? reason : "unknown");
+            {
+                std::lock_guard lock(mutex_);
+                handshakeFailures_.push_back(reason ? reason : "unknown");
+            }
+            handshakeFailed_.notify_all();
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -42,8 +43,10 @@ class LoopbackServer {
     // scheme://127.0.0.1:PORT followed by path.
     std::string url(std::string_view scheme, std::string_view path) const;
     std::vector<LoopbackRequest> requests() const;
-    // Why TLS handshakes failed, as the TLS library names it.
-    std::vector<std::string> handshakeFailures() const;
+    // Why the first TLS handshake that failed did, as the TLS library names
+    // it; waits up to ten seconds for one (the client may hang up before the
+    // server has read its alert). Empty when none failed.
+    std::string firstHandshakeFailure() const;
 
   private:
     void serve();
@@ -55,6 +58,7 @@ class LoopbackServer {
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
+    mutable std::condition_variable handshakeFailed_;
     std::vector<LoopbackRequest> requests_;
     std::vector<std::string> handshakeFailures_;
     std::thread thread_;
