@@ -19,17 +19,18 @@ std::size_t previousSlot(std::size_t index) {
     return (index + historySize - 1) % historySize;
 }
 
-// Shows the page of the slot just moved to; false when it cannot be loaded.
-bool showSlot(const HistorySlot& slot) {
+// Shows the page of the slot just moved to at its saved offsets, or leaves
+// the page shown when it cannot be loaded any more. The glyph check runs for
+// network pages too: the page may hold new characters since it was shown.
+void showSlot(const HistorySlot& slot) {
     bool loaded = isSupportedUrl(slot.url) ? loadPage(slot.url) : openFile(slot.url);
     if (!loaded) {
-        return false;
+        return;
     }
     scrollX = slot.scrollX;
     scrollY = slot.scrollY;
     glyphCheckPending = true;
     needsLayout = true;
-    return true;
 }
 
 void keepScrollPosition() {

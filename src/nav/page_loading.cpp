@@ -110,7 +110,7 @@ void reload() {
     std::string url = pageState.url;
     bool loaded = isSupportedUrl(url) ? loadPage(url) : openFile(url);
     if (loaded) {
-        glyphCheckPending = true;
+        glyphCheckPending = true;  // the page may have changed since
         needsLayout = true;
     }
     titleChanged = true;

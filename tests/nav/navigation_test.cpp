@@ -179,8 +179,10 @@ TEST_F(Navigation, ReloadFetchesAgainInPlace) {
     visit(site.url("/a.txt"));
     scrollY = 120;
     needsLayout = false;
+    glyphCheckPending = false;
     reload();
     EXPECT_EQ(pageState.body, "page /a.txt #2");
+    EXPECT_TRUE(glyphCheckPending);
     EXPECT_EQ(scrollY, 120);
     EXPECT_TRUE(needsLayout);
     EXPECT_TRUE(titleChanged);
