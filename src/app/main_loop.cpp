@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/input_bindings.h"
 #include "app/painter.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"
@@ -127,6 +128,21 @@ void handleBrowsingEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+            handleKeyDown(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            handleTextInput(event.text);
+            break;
+        case SDL_MOUSEMOTION:
+            handleMouseMotion(event.motion);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButtonUp(event.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            handleMouseWheel(event.wheel);
             break;
         default:
             break;

@@ -3,14 +3,20 @@
 #include <SDL.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
+#include "nav/page_loading.h"
 #include "nav/page_state.h"
+#include "nav/wait_cursor.h"
+#include "net/external_open.h"
+#include "net/url.h"
 
 namespace quillmoss {
 
@@ -27,6 +33,18 @@ int parseColumnLimit(const std::string& text) {
     return n > INT_MAX ? INT_MAX : int(n);
 }
 
+void openTarget(std::string_view rest) {
+    std::size_t first = rest.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return;
+    }
+    std::size_t last = rest.find_last_not_of(" \t\r\n");
+    std::string target(rest.substr(first, last - first + 1));
+    std::printf("Open %s\n", target.c_str());
+    std::fflush(stdout);
+    openWithShell(target);
+}
+
 }  // namespace
 
 void copyDocumentText() {
@@ -39,10 +57,20 @@ void runCommand(const std::string& command) {
     std::string_view c(command);
     if (c == "q") {
         quitRequested = true;
+    } else if (c == "new") {
+        startProgram(programPath, "");
+    } else if (c.starts_with("new ") && c.size() > 4) {
+        startProgram(programPath, command.substr(4));
+    } else if (c.starts_with("new")) {
+        return;
     } else if (c == "copy text") {
         copyDocumentText();
     } else if (c == "copy url") {
         SDL_SetClipboardText(pageState.url.c_str());
+    } else if (c.starts_with("copy ")) {
+        return;
+    } else if (c.starts_with("open ")) {
+        openTarget(c.substr(5));
     } else if (c == "page") {
         maxColumns = 0;
         needsLayout = true;
@@ -57,10 +85,20 @@ void submitPrompt() {
     if (t.empty()) {
         return;
     }
+    std::error_code error;
     if (t[0] == '/') {
         findInPage(t.substr(1), false);
     } else if (t[0] == ':') {
         runCommand(t.substr(1));
+    } else if (isSupportedUrl(t)) {
+        {
+            WaitCursorScope wait;
+            navigate(t);
+        }
+        titleChanged = true;
+    } else if (std::filesystem::exists(t, error)) {
+        WaitCursorScope wait;
+        openFile(t);
     }
 }
 

@@ -1,0 +1,332 @@
+#include "app/input_bindings.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/link_focus.h"
+#include "app/prompt_line.h"
+#include "app/shell.h"
+#include "doc/find.h"
+#include "doc/installation.h"
+#include "nav/history.h"
+#include "nav/page_loading.h"
+#include "nav/wait_cursor.h"
+#include "net/external_open.h"
+#include "net/url.h"
+
+namespace quillmoss {
+
+namespace {
+
+constexpr std::uint64_t noIndex = ~std::uint64_t(0);
+constexpr int maxZoomedCell = 96;
+constexpr int minZoomedCell = 8;
+
+struct Modifiers {
+    bool ctrl;
+    bool shift;
+};
+
+const Link* focusedLinkOrNull() {
+    if (focusedLink < 0 || std::size_t(focusedLink) >= docLinks.size()) {
+        return nullptr;
+    }
+    return &docLinks[std::size_t(focusedLink)];
+}
+
+void scrollBy(int dy) {
+    scrollY += dy;
+    needsRedraw = true;
+}
+
+void scrollHome() {
+    scrollX = 0;
+    scrollY = 0;
+    needsRedraw = true;
+}
+
+// Lines the bottom of the document's bounds up with the bottom of the
+// viewport; a short page moves down.
+void scrollToEnd() {
+    scrollX = 0;
+    scrollY = docBounds.y + docBounds.h - viewportHeight;
+    needsRedraw = true;
+}
+
+void zoom(bool in) {
+    if (in) {
+        if (2 * cellWidth > maxZoomedCell || 2 * cellHeight > maxZoomedCell) {
+            return;
+        }
+        cellWidth *= 2;
+        cellHeight *= 2;
+    } else {
+        if (cellWidth / 2 < minZoomedCell || cellHeight / 2 < minZoomedCell) {
+            return;
+        }
+        cellWidth /= 2;
+        cellHeight /= 2;
+    }
+    needsLayout = true;
+}
+
+void toggleFullscreen() {
+    if (fullscreen) {
+        fullscreen = false;
+        SDL_SetWindowFullscreen(mainWindow, 0);
+        SDL_GetWindowSize(mainWindow, &windowWidth, &windowHeight);
+        viewportWidth = windowWidth;
+        viewportHeight = windowHeight;
+        needsLayout = true;
+    } else {
+        // The sizes follow from the resize event the window sends.
+        fullscreen = true;
+        SDL_SetWindowFullscreen(mainWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+// Follows the focused link when there is one, else goes forward.
+void followOrForward(bool newWindow) {
+    if (focusedLinkOrNull()) {
+        followFocusedLink(newWindow);
+    } else {
+        goForward();
+    }
+}
+
+void copyFocusedLink() {
+    if (const Link* link = focusedLinkOrNull()) {
+        SDL_SetClipboardText(resolveUrl(link->target).c_str());
+    }
+}
+
+void prepareDownload(bool andOpen) {
+    std::string text = andOpen ? ":dlopen " : ":dl ";
+    if (const Link* link = focusedLinkOrNull()) {
+        text += resolveUrl(link->target);
+    }
+    openPrompt(text);
+}
+
+void repeatFind(bool backwards) {
+    if (findQuery.empty()) {
+        openPrompt("/");
+    } else {
+        findInPage(findQuery, backwards);
+    }
+}
+
+struct KeyBinding {
+    SDL_Keycode key;
+    void (*action)(Modifiers);
+};
+
+// Every key the browsing frame acts on; a binding that does not test a
+// modifier ignores it.
+const KeyBinding keyBindings[] = {
+    {SDLK_TAB, [](Modifiers m) { moveLinkFocus(m.shift); }},
+    {SDLK_RETURN, [](Modifiers m) { followFocusedLink(m.ctrl); }},
+    {SDLK_ESCAPE,
+     [](Modifiers) {
+         focusedLink = -1;
+         findStart = findEnd = noMatch;
+         needsRedraw = true;
+     }},
+    {SDLK_SPACE, [](Modifiers m) { scrollBy(m.shift ? -viewportHeight : viewportHeight); }},
+    {SDLK_PLUS,
+     [](Modifiers m) {
+         if (m.ctrl) {
+             zoom(true);
+         }
+     }},
+    {SDLK_MINUS,
+     [](Modifiers m) {
+         if (m.ctrl) {
+             zoom(false);
+         }
+     }},
+    {SDLK_c,
+     [](Modifiers m) {
+         if (m.ctrl) {
+             copyFocusedLink();
+         }
+     }},
+    {SDLK_d,
+     [](Modifiers m) {
+         if (m.ctrl) {
+             prepareDownload(m.shift);
+         }
+     }},
+    {SDLK_f,
+     [](Modifiers m) {
+         if (m.ctrl) {
+             openPrompt("/");
+         } else {
+             findInPage(findQuery, m.shift);
+         }
+     }},
+    {SDLK_g, [](Modifiers) { openPrompt(""); }},
+    {SDLK_h,
+     [](Modifiers m) {
+         if (m.shift) {
+             scrollToEnd();
+         } else {
+             goBack();
+         }
+     }},
+    {SDLK_j, [](Modifiers m) { scrollBy(m.shift ? viewportHeight : cellHeight); }},
+    {SDLK_k, [](Modifiers m) { scrollBy(m.shift ? -viewportHeight : -cellHeight); }},
+    {SDLK_l,
+     [](Modifiers m) {
+         if (m.shift) {
+             scrollHome();
+         } else {
+             followOrForward(m.ctrl);
+         }
+     }},
+    {SDLK_n,
+     [](Modifiers m) {
+         if (m.ctrl) {
+             startProgram(programPath, "");
+         } else {
+             moveLinkFocus(m.shift);
+         }
+     }},
+    {SDLK_r, [](Modifiers) { reload(); }},
+    {SDLK_F3, [](Modifiers m) { repeatFind(m.shift); }},
+    {SDLK_F5, [](Modifiers) { reload(); }},
+    {SDLK_F6, [](Modifiers) { openPrompt(""); }},
+    {SDLK_F11, [](Modifiers) { toggleFullscreen(); }},
+    {SDLK_F12, [](Modifiers m) { followFocusedLink(m.ctrl); }},
+    {SDLK_HOME, [](Modifiers) { scrollHome(); }},
+    {SDLK_PAGEUP, [](Modifiers) { scrollBy(-viewportHeight); }},
+    {SDLK_END, [](Modifiers) { scrollToEnd(); }},
+    {SDLK_PAGEDOWN, [](Modifiers) { scrollBy(viewportHeight); }},
+    {SDLK_RIGHT, [](Modifiers m) { followOrForward(m.ctrl); }},
+    {SDLK_LEFT, [](Modifiers) { goBack(); }},
+    {SDLK_DOWN, [](Modifiers) { scrollBy(cellHeight); }},
+    {SDLK_UP, [](Modifiers) { scrollBy(-cellHeight); }},
+};
+
+// The document pixel under a pointer position of the window.
+std::uint64_t textIndexAt(int windowX, int windowY) {
+    float lx = float(windowX);
+    float ly = float(windowY);
+    SDL_RenderWindowToLogical(renderer, windowX, windowY, &lx, &ly);
+    return pixelToTextIndex(int(lx) + scrollX, int(ly) + scrollY);
+}
+
+// The first link holding a text index, or -1.
+int linkAt(std::uint64_t index) {
+    for (std::size_t i = 0; i < docLinks.size(); ++i) {
+        if (docLinks[i].start <= index && index < docLinks[i].end) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::uint64_t pixelToTextIndex(int x, int y) {
+    std::int64_t cx = 0;
+    std::int64_t cy = 0;
+    const std::int64_t left = scrollX;
+    const std::int64_t top = scrollY;
+    for (std::size_t i = 0; i < docText.size(); ++i) {
+        if (docText[i] == U'\n') {
+            cx = 0;
+            cy += cellHeight;
+            continue;
+        }
+        bool onScreen = cx <= left + viewportWidth && cx + cellWidth >= left &&
+                        cy <= top + viewportHeight && cy + cellHeight >= top;
+        if (onScreen && cx <= x && x < cx + cellWidth && cy <= y && y < cy + cellHeight) {
+            return i;
+        }
+        cx += cellWidth;
+    }
+    return noIndex;
+}
+
+void handleKeyDown(const SDL_KeyboardEvent& event) {
+    Modifiers m{(event.keysym.mod & KMOD_CTRL) != 0, (event.keysym.mod & KMOD_SHIFT) != 0};
+    for (const KeyBinding& binding : keyBindings) {
+        if (binding.key == event.keysym.sym) {
+            binding.action(m);
+            return;
+        }
+    }
+}
+
+void handleTextInput(const SDL_TextInputEvent& event) {
+    if (event.text[0] == '/' || event.text[0] == ':') {
+        openPrompt(std::string(1, event.text[0]));
+    }
+}
+
+void handleMouseMotion(const SDL_MouseMotionEvent& event) {
+    int link = linkAt(textIndexAt(event.x, event.y));
+    if (link < 0) {
+        // Moving off a link keeps it focused.
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        return;
+    }
+    if (link != focusedLink) {
+        focusedLink = link;
+        needsRedraw = true;
+    }
+    SDL_SetCursor(handCursor);
+}
+
+void handleMouseButtonUp(const SDL_MouseButtonEvent& event) {
+    switch (event.button) {
+        case SDL_BUTTON_LEFT:
+        case SDL_BUTTON_RIGHT: {
+            // The pointer's motion focused the link under it, but Tab may have
+            // moved the focus since: the focused link is the one acted on.
+            const Link* link = focusedLinkOrNull();
+            if (linkAt(textIndexAt(event.x, event.y)) < 0 || !link) {
+                return;
+            }
+            std::string url = resolveUrl(link->target);
+            if (url.empty()) {
+                return;
+            }
+            if (event.button == SDL_BUTTON_RIGHT) {
+                SDL_SetClipboardText(url.c_str());
+                return;
+            }
+            {
+                WaitCursorScope wait;
+                navigate(url);
+            }
+            titleChanged = true;
+            break;
+        }
+        case SDL_BUTTON_X1:
+            goBack();
+            break;
+        case SDL_BUTTON_X2:
+            goForward();
+            break;
+        default:
+            break;
+    }
+}
+
+void handleMouseWheel(const SDL_MouseWheelEvent& event) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    int sign = event.y > 0 ? 1 : event.y < 0 ? -1 : 0;
+    if (event.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        sign = -sign;
+    } else if (event.direction != SDL_MOUSEWHEEL_NORMAL) {
+        sign = 0;
+    }
+    if (sign != 0) {
+        scrollBy(-sign * 3 * cellHeight);
+    }
+}
+
+}  // namespace quillmoss
