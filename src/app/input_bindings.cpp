@@ -11,7 +11,6 @@
 #include "doc/installation.h"
 #include "nav/history.h"
 #include "nav/page_loading.h"
-#include "nav/wait_cursor.h"
 #include "net/external_open.h"
 #include "net/url.h"
 
@@ -290,19 +289,11 @@ void handleMouseButtonUp(const SDL_MouseButtonEvent& event) {
             if (linkAt(textIndexAt(event.x, event.y)) < 0 || !link) {
                 return;
             }
-            std::string url = resolveUrl(link->target);
-            if (url.empty()) {
-                return;
-            }
-            if (event.button == SDL_BUTTON_RIGHT) {
+            if (event.button == SDL_BUTTON_LEFT) {
+                followFocusedLink(false);
+            } else if (std::string url = resolveUrl(link->target); !url.empty()) {
                 SDL_SetClipboardText(url.c_str());
-                return;
             }
-            {
-                WaitCursorScope wait;
-                navigate(url);
-            }
-            titleChanged = true;
             break;
         }
         case SDL_BUTTON_X1:

@@ -57,6 +57,36 @@ std::string resolvedTarget(const Link& link) {
     return link.target.empty() ? std::string() : resolveUrl(link.target);
 }
 
+// Links on a page read from a file may name files beside it. Addresses have
+// no base there, so such a target is taken as a path relative to the page's
+// own file. Empty unless that path exists.
+std::string linkedFilePath(const Link& link) {
+    if (pageState.url.empty() || isSupportedUrl(pageState.url) || link.target.empty() ||
+        isSupportedUrl(link.target)) {
+        return {};
+    }
+    std::filesystem::path path = std::filesystem::path(pageState.url).parent_path() / link.target;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return {};
+    }
+    return path.string();
+}
+
+// Opens a linked file the way navigate loads an address: the page being left
+// goes into the history.
+void openLinkedFile(const std::string& path) {
+    if (!openFile(path)) {
+        return;
+    }
+    if (!docUrl.empty()) {
+        storeCurrent(docUrl, scrollX, scrollY);
+    }
+    pushEntry(path);
+    scrollX = 0;
+    scrollY = 0;
+}
+
 }  // namespace
 
 bool loadPage(const std::string& url) {
@@ -92,15 +122,19 @@ void followFocusedLink(bool newWindow) {
         return;
     }
     const Link& link = docLinks[std::size_t(focusedLink)];
+    std::string address = resolvedTarget(link);
+    std::string file = address.empty() ? linkedFilePath(link) : std::string();
     if (newWindow) {
-        if (std::string address = resolvedTarget(link); !address.empty()) {
-            startProgram(programPath, address);
+        if (!address.empty() || !file.empty()) {
+            startProgram(programPath, address.empty() ? file : address);
         }
         return;
     }
     WaitCursorScope wait;
-    if (std::string address = resolvedTarget(link); !address.empty()) {
+    if (!address.empty()) {
         navigate(address);
+    } else if (!file.empty()) {
+        openLinkedFile(file);
     }
     titleChanged = true;
 }

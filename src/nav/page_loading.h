@@ -25,7 +25,8 @@ bool openFile(const std::string& path);
 
 // Follows the focused link, resolved against the page address: in this
 // window, or with newWindow in a new instance of the program started with
-// the address as its argument.
+// the address as its argument. On a page read from a file, a relative target
+// that names an existing file beside it opens that file.
 void followFocusedLink(bool newWindow);
 
 // Loads the current address or file again, keeping the scroll position and
