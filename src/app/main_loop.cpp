@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "text/bitmap_font.h"
+#include "text/streaming_font.h"
+#include "text/truetype_font.h"
 
 namespace quillmoss {
 
@@ -58,7 +61,25 @@ bool startUp() {
     return true;
 }
 
+// The page and status fonts are static atlases of their own; the prompt font
+// streams its glyphs while the prompt is open. Each role that cannot load the
+// file keeps the built-in font, and the cell stays the built-in font's.
+void createTrueTypeFonts(const FontSetting& setting) {
+    if (FontAtlas* font = loadTrueTypeFont(setting.fontFile, setting.fontSize)) {
+        pageFont = font;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(setting.fontFile, error)) {
+        promptFont = createStreamingFont(setting.fontFile, setting.fontSize);
+    }
+    if (FontAtlas* font = loadTrueTypeFont(setting.fontFile, setting.fontSize)) {
+        statusFont = font;
+    }
+}
+
 void shutDown() {
+    // Fonts own textures of the renderer, so they go first; destroying a
+    // streaming font ends its streaming.
     for (std::unique_ptr<FontAtlas>& font : fonts) {
         destroyFont(std::move(font));
     }
@@ -86,6 +107,8 @@ void createFonts() {
         fonts.push_back(std::make_unique<FontAtlas>());
         loadBitmapFont(*fonts.back(), bitmapFont8x8, fontCellWidth, fontCellHeight);
         pageFont = promptFont = statusFont = fonts.back().get();
+    } else if (settings.font && settings.font->fontType == trueTypeFontType) {
+        createTrueTypeFonts(*settings.font);
     }
 
     if (settings.fontscale) {
