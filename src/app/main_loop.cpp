@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -62,18 +61,18 @@ bool startUp() {
 }
 
 // The page and status fonts are static atlases of their own; the prompt font
-// streams its glyphs while the prompt is open. Each role that cannot load the
-// file keeps the built-in font, and the cell stays the built-in font's.
+// streams its glyphs while the prompt is open. A file that cannot be opened as
+// a font leaves every role on the built-in font, and the cell stays the
+// built-in font's.
 void createTrueTypeFonts(const FontSetting& setting) {
-    if (FontAtlas* font = loadTrueTypeFont(setting.fontFile, setting.fontSize)) {
-        pageFont = font;
+    FontAtlas* page = loadTrueTypeFont(setting.fontFile, setting.fontSize);
+    if (!page) {
+        return;
     }
-    std::error_code error;
-    if (std::filesystem::exists(setting.fontFile, error)) {
-        promptFont = createStreamingFont(setting.fontFile, setting.fontSize);
-    }
-    if (FontAtlas* font = loadTrueTypeFont(setting.fontFile, setting.fontSize)) {
-        statusFont = font;
+    pageFont = page;
+    promptFont = createStreamingFont(setting.fontFile, setting.fontSize);
+    if (FontAtlas* status = loadTrueTypeFont(setting.fontFile, setting.fontSize)) {
+        statusFont = status;
     }
 }
 
