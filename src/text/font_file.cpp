@@ -1,8 +1,7 @@
 #include "text/font_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -19,13 +18,13 @@ struct FileCloser {
 }  // namespace
 
 std::optional<std::vector<unsigned char>> readWholeFile(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    // A directory would open but has no size; a pipe would block the opening.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }
-    // A directory opens as well, but has no size to read.
-    struct stat info;
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
         return std::nullopt;
     }
     if (std::fseek(file.get(), 0, SEEK_END) != 0) {

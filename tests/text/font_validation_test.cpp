@@ -1,7 +1,9 @@
 #include "text/font_validation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -224,6 +226,11 @@ TEST_F(FontValidation, HostileOutlinesAreRefusedGlyphByGlyph) {
 TEST_F(FontValidation, ReadingNeedsARegularFile) {
     EXPECT_FALSE(readWholeFile("/nonexistent/font.ttf"));
     EXPECT_FALSE(readWholeFile("/usr/share/fonts"));
+    std::string fifo = testing::TempDir() + "quillmoss-font-fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(readWholeFile(fifo)) << "and does not wait for a writer";
+    std::remove(fifo.c_str());
     test::TempFile empty(Bytes{});
     ASSERT_TRUE(readWholeFile(empty.path()));
     EXPECT_TRUE(readWholeFile(empty.path())->empty());
