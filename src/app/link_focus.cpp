@@ -7,6 +7,7 @@
 #include "doc/find.h"
 #include "doc/grid.h"
 #include "doc/installation.h"
+#include "text/truetype_font.h"
 
 namespace quillmoss {
 
@@ -114,6 +115,11 @@ void moveLinkFocus(bool backwards) {
         focusPreviousLink();
     } else {
         focusNextLink();
+    }
+    // The status line is about to show the address.
+    if (focusedLink >= 0 && focusedLink < linkCount() &&
+        !docLinks[std::size_t(focusedLink)].target.empty()) {
+        ensureGlyphsUtf8(*statusFont, docLinks[std::size_t(focusedLink)].target);
     }
 }
 

@@ -14,6 +14,8 @@
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "text/bitmap_font.h"
+#include "text/streaming_font.h"
+#include "text/truetype_font.h"
 
 namespace quillmoss {
 
@@ -59,7 +61,25 @@ bool startUp() {
     return true;
 }
 
+// The page and status fonts are static atlases of their own; the prompt font
+// streams its glyphs while the prompt is open. A file that cannot be opened as
+// a font leaves every role on the built-in font, and the cell stays the
+// built-in font's.
+void createTrueTypeFonts(const FontSetting& setting) {
+    FontAtlas* page = loadTrueTypeFont(setting.fontFile, setting.fontSize);
+    if (!page) {
+        return;
+    }
+    pageFont = page;
+    promptFont = createStreamingFont(setting.fontFile, setting.fontSize);
+    if (FontAtlas* status = loadTrueTypeFont(setting.fontFile, setting.fontSize)) {
+        statusFont = status;
+    }
+}
+
 void shutDown() {
+    // Fonts own textures of the renderer, so they go first; destroying a
+    // streaming font ends its streaming.
     for (std::unique_ptr<FontAtlas>& font : fonts) {
         destroyFont(std::move(font));
     }
@@ -87,6 +107,8 @@ void createFonts() {
         fonts.push_back(std::make_unique<FontAtlas>());
         loadBitmapFont(*fonts.back(), bitmapFont8x8, fontCellWidth, fontCellHeight);
         pageFont = promptFont = statusFont = fonts.back().get();
+    } else if (settings.font && settings.font->fontType == trueTypeFontType) {
+        createTrueTypeFonts(*settings.font);
     }
 
     if (settings.fontscale) {

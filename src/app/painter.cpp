@@ -7,6 +7,7 @@
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
+#include "text/truetype_font.h"
 
 namespace quillmoss {
 
@@ -58,7 +59,13 @@ const SDL_Color* cellBackground(std::size_t i) {
 void paintPage() {
     needsRedraw = false;
     scrollX = viewportWidth > layoutWidth ? layoutWidth / 2 - viewportWidth / 2 : 0;
-    glyphCheckPending = false;
+    if (glyphCheckPending) {
+        // A new page: a TrueType page font adds the glyphs it lacks.
+        glyphCheckPending = false;
+        if (pageFont->isTrueType) {
+            ensureGlyphs(*pageFont, docText);
+        }
+    }
 
     setDrawColor(bgColor);
     SDL_RenderClear(renderer);

@@ -7,6 +7,7 @@
 #include "app/prompt_commands.h"
 #include "app/shell.h"
 #include "doc/installation.h"
+#include "text/streaming_font.h"
 
 namespace quillmoss {
 
@@ -89,11 +90,16 @@ void openPrompt(const std::string& text) {
     promptText = text;
     promptActive = true;
     promptDirty = true;
+    // A streaming prompt font reads its file anew for every opening.
+    if (promptFont->kind == AtlasKind::Streaming && !promptFont->streaming) {
+        beginStreaming(*promptFont);
+    }
 }
 
 void closePrompt() {
     promptText.clear();
     promptActive = false;
+    endStreaming(*promptFont);
 }
 
 void runPromptStep(SDL_Renderer* target) {

@@ -1,6 +1,7 @@
 #include "text/font_atlas.h"
 
 #include "app/shell.h"
+#include "text/streaming_font.h"
 
 namespace quillmoss {
 
@@ -11,6 +12,9 @@ FontAtlas::~FontAtlas() {
 }
 
 bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out) {
+    if (atlas.kind == AtlasKind::Streaming && atlas.streaming) {
+        addStreamingGlyph(atlas, codePoint);
+    }
     auto found = atlas.glyphMap.find(codePoint);
     if (found == atlas.glyphMap.end()) {
         found = atlas.glyphMap.find(0xFFFD);
@@ -50,6 +54,9 @@ void drawCell(FontAtlas& atlas, std::uint32_t codePoint, int x, int y) {
 }
 
 void destroyFont(std::unique_ptr<FontAtlas> atlas) {
+    if (atlas && atlas->kind == AtlasKind::Streaming && atlas->streaming) {
+        endStreaming(*atlas);
+    }
     atlas.reset();
 }
 

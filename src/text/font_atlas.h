@@ -1,9 +1,11 @@
 #pragma once
 
 #include <SDL.h>
+#include <stb/stb_truetype.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +33,15 @@ struct GlyphDraw {
     int advance = 0;
 };
 
+enum class AtlasKind : std::int32_t {
+    Static = 0,     // every prepared glyph in one texture, rebuilt when glyphs are added
+    Streaming = 1,  // glyphs rasterised one by one into a strip while the prompt is open
+};
+
+// Glyph images are rasterised through a coverage buffer of this many pixels
+// square; larger images are clipped to it. The streaming strip is this tall.
+inline constexpr int glyphBufferSize = 96;
+
 // A loaded font: its glyph entries, the code points mapped to them and the
 // texture that holds their images (white ink, coverage in alpha). Owns the
 // texture, so it must go before the renderer that made it.
@@ -41,7 +52,10 @@ class FontAtlas {
     FontAtlas& operator=(const FontAtlas&) = delete;
     ~FontAtlas();
 
+    AtlasKind kind = AtlasKind::Static;
+    bool isTrueType = false;
     bool isBitmap = false;
+    std::string fontPath;       // TrueType file, read again whenever glyphs must be made
     float pixelHeight = 16.0f;  // bitmap fonts store their cell height here
     int bitmapCellWidth = 0;
     int bitmapCellHeight = 0;
@@ -50,10 +64,18 @@ class FontAtlas {
     // Only code points with a prepared glyph; several may share one entry.
     std::unordered_map<std::uint32_t, AtlasGlyph*> glyphMap;
     SDL_Texture* texture = nullptr;
+
+    // Streaming only, between beginStreaming and endStreaming: the open font,
+    // the file bytes it points into and one glyph's coverage.
+    stbtt_fontinfo fontInfo{};
+    std::vector<unsigned char> fontData;
+    std::vector<unsigned char> scratch;
+    bool streaming = false;
 };
 
 // The drawable rectangle for a code point, falling back to U+FFFD. False when
-// neither is mapped: the caller leaves the cell empty.
+// neither is mapped: the caller leaves the cell empty. A streaming atlas first
+// rasterises the code point if it lacks it.
 bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out);
 
 // Sets the text colour of the atlas's ink, if it has a texture.
@@ -63,7 +85,7 @@ void setTextColor(FontAtlas& atlas, SDL_Color color);
 // (x, y), with the shell's renderer and cell size.
 void drawCell(FontAtlas& atlas, std::uint32_t codePoint, int x, int y);
 
-// Releases one atlas and its texture.
+// Releases one atlas and its texture, ending its streaming first.
 void destroyFont(std::unique_ptr<FontAtlas> atlas);
 
 }  // namespace quillmoss

@@ -14,6 +14,7 @@ namespace {
 class LinkFocus : public testing::Test {
   protected:
     void SetUp() override {
+        statusFont = &font;
         cellWidth = 8;
         cellHeight = 16;
         viewportWidth = 640;
@@ -27,6 +28,8 @@ class LinkFocus : public testing::Test {
         }
     }
     static std::uint64_t rowStart(int row) { return std::uint64_t(row) * 4; }
+
+    FontAtlas font;  // the status font, which a focus change may ask for glyphs
 };
 
 TEST_F(LinkFocus, NoLinksChangesNothing) {

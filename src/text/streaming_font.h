@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "text/font_atlas.h"
+
+namespace quillmoss {
+
+// The streaming strip: glyph images side by side along its top edge.
+inline constexpr int streamingStripWidth = 2048;
+
+// A new streaming atlas for the font file (the prompt font), appended to the
+// shell's fonts. Nothing is read until streaming begins.
+FontAtlas* createStreamingFont(const std::string& path, int pixelHeight);
+
+// Reads and opens the font file and makes the empty strip, for a streaming
+// atlas that is not streaming yet. When the file is no longer a usable font
+// the atlas stays idle and draws nothing.
+void beginStreaming(FontAtlas& atlas);
+
+// Drops every streamed glyph, the strip and the font data.
+void endStreaming(FontAtlas& atlas);
+
+// Rasterises the code point's glyph into the strip if the atlas is streaming
+// and lacks it. A full strip takes no more glyphs until streaming restarts.
+void addStreamingGlyph(FontAtlas& atlas, std::uint32_t codePoint);
+
+}  // namespace quillmoss

@@ -1,0 +1,198 @@
+// The TrueType fonts in the shell: start-up, the painter's glyph check, the
+// status line, the prompt bar and link focus.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/link_focus.h"
+#include "app/main_loop.h"
+#include "app/painter.h"
+#include "app/prompt_line.h"
+#include "app/settings.h"
+#include "app/shell.h"
+#include "doc/installation.h"
+#include "nav/page_state.h"
+#include "support/fresh_state.h"
+#include "support/offscreen_canvas.h"
+#include "text/font_fixtures.h"
+#include "text/truetype_font.h"
+
+namespace quillmoss {
+namespace {
+
+using test::OffscreenCanvas;
+
+// Pixels of a window rectangle by what they show: the background, the text
+// colour at full coverage, or a blend of the two.
+struct Ink {
+    int background = 0;
+    int full = 0;
+    int blended = 0;
+    int other = 0;
+};
+
+Ink inkIn(const OffscreenCanvas& canvas, SDL_Rect area, SDL_Color text, SDL_Color back) {
+    Ink ink;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            SDL_Color c = canvas.pixel(x, y);
+            // With a black background every channel is the text colour's
+            // scaled by one coverage value.
+            if (c == back) {
+                ++ink.background;
+            } else if (c == text) {
+                ++ink.full;
+            } else if (c.b == 0 && c.r >= c.g && c.r <= text.r) {
+                ++ink.blended;
+            } else {
+                ++ink.other;
+            }
+        }
+    }
+    return ink;
+}
+
+constexpr SDL_Color orange = {255, 160, 0, 255};
+constexpr SDL_Color black = {0, 0, 0, 255};
+
+class TrueTypeShell : public testing::Test {
+  protected:
+    void SetUp() override {
+        settings.font = FontSetting{trueTypeFontType, test::dejaVuSansMono, 16};
+    }
+};
+
+TEST_F(TrueTypeShell, StartUpGivesEachRoleItsOwnFontAndKeepsTheCell) {
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    ASSERT_EQ(fonts.size(), 4u);
+    EXPECT_TRUE(fonts[0]->isBitmap);
+    EXPECT_EQ(pageFont, fonts[1].get());
+    EXPECT_EQ(promptFont, fonts[2].get());
+    EXPECT_EQ(statusFont, fonts[3].get());
+    EXPECT_EQ(pageFont->kind, AtlasKind::Static);
+    EXPECT_EQ(statusFont->kind, AtlasKind::Static);
+    EXPECT_EQ(promptFont->kind, AtlasKind::Streaming);
+    for (FontAtlas* f : {pageFont, promptFont, statusFont}) {
+        EXPECT_TRUE(f->isTrueType);
+        EXPECT_EQ(f->pixelHeight, 16.0f);
+    }
+    EXPECT_FALSE(promptFont->streaming);
+    EXPECT_EQ(cellWidth, 8);
+    EXPECT_EQ(cellHeight, 16);
+}
+
+TEST_F(TrueTypeShell, AFileThatIsNotAFontKeepsTheBuiltInFontForEveryRole) {
+    std::vector<unsigned char> truncated = test::readBytes(test::dejaVuSansMono);
+    truncated.resize(4000);
+    for (const std::vector<unsigned char>& bytes :
+         {std::vector<unsigned char>{}, std::vector<unsigned char>(3000, 0x5A), truncated}) {
+        test::resetState();
+        test::TempFile file(bytes);
+        settings.font = FontSetting{trueTypeFontType, file.path(), 16};
+        OffscreenCanvas canvas(320, 200);
+        ASSERT_TRUE(canvas.ok());
+        EXPECT_EQ(fonts.size(), 1u);
+        EXPECT_TRUE(pageFont->isBitmap);
+        EXPECT_EQ(promptFont, pageFont);
+        EXPECT_EQ(statusFont, pageFont);
+        EXPECT_EQ(cellHeight, 16);
+    }
+}
+
+TEST_F(TrueTypeShell, TheFirstPaintOfANewPageAddsItsGlyphsInTheTextColour) {
+    OffscreenCanvas canvas(640, 480);
+    ASSERT_TRUE(canvas.ok());
+    fgColor = orange;
+    pageState = {"a.txt", "text/plain", "H\xC3\xA9"};
+    needsLayout = true;
+    installDocument();
+    EXPECT_TRUE(pageFont->glyphMap.empty()) << "glyphs come at the paint, not at the layout";
+
+    glyphCheckPending = true;
+    testing::internal::CaptureStdout();
+    paintPage();
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::MatchesRegex("2/3377 0%  [0-9]+ ms\n"));
+    EXPECT_FALSE(glyphCheckPending);
+    ASSERT_EQ(scrollX, 0);
+
+    // 'H' of DejaVu Sans Mono at 16 pixels: rows 1 to 11 of its cell.
+    Ink h = inkIn(canvas, {0, 0, 8, 16}, orange, black);
+    EXPECT_GT(h.full, 10);
+    EXPECT_EQ(h.other, 0);
+    EXPECT_EQ(inkIn(canvas, {0, 12, 8, 4}, orange, black).background, 32) << "below the baseline";
+    Ink e = inkIn(canvas, {8, 0, 8, 16}, orange, black);
+    EXPECT_GT(e.full + e.blended, 10) << "the second cell";
+    EXPECT_EQ(e.other, 0);
+    EXPECT_EQ(inkIn(canvas, {16, 0, 8, 16}, orange, black).background, 128);
+
+    // The next paint of the same page reads no file.
+    testing::internal::CaptureStdout();
+    needsRedraw = true;
+    paintPage();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(TrueTypeShell, TheStatusLineDrawsTheFocusedAddressWithItsOwnFont) {
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    fgColor = orange;
+    pageState = {"a.txt", "text/plain", "see http://h/"};
+    needsLayout = true;
+    installDocument();
+    testing::internal::CaptureStdout();
+    moveLinkFocus(false);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::MatchesRegex("5/3377 0%  [0-9]+ ms\n"));  // h t p : /
+    EXPECT_TRUE(pageFont->glyphMap.empty());
+    ASSERT_EQ(focusedLink, 0);
+
+    paintPage();
+    paintStatusLine({0, 0}, docLinks[0].target);
+    // The 'h' in the first cell of the bottom row.
+    Ink status = inkIn(canvas, {0, 200 - 16, 8, 16}, orange, black);
+    EXPECT_GT(status.full, 0);
+    EXPECT_GT(status.full + status.blended, 10);
+    EXPECT_EQ(status.other, 0);
+}
+
+TEST_F(TrueTypeShell, ThePromptBarStreamsItsGlyphsWhileItIsOpen) {
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    fgColor = orange;
+    statusBgColor = black;
+    openPrompt("Hi");
+    ASSERT_TRUE(promptFont->streaming);
+    paintPromptBar();
+    EXPECT_TRUE(promptFont->glyphMap.contains(U'H'));
+    Ink bar = inkIn(canvas, {0, 0, 16, 16}, orange, black);
+    EXPECT_GT(bar.full, 10);
+    EXPECT_EQ(bar.other, 0);
+
+    closePrompt();
+    EXPECT_FALSE(promptFont->streaming);
+    EXPECT_TRUE(promptFont->glyphMap.empty());
+    EXPECT_EQ(promptFont->texture, nullptr);
+}
+
+TEST_F(TrueTypeShell, APromptFontWhoseFileBrokeDrawsNoText) {
+    test::TempFile file(test::readBytes(test::dejaVuSansMono));
+    settings.font = FontSetting{trueTypeFontType, file.path(), 16};
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    ASSERT_EQ(promptFont->kind, AtlasKind::Streaming);
+    file.write(std::vector<unsigned char>(100, 1));
+
+    fgColor = orange;
+    statusBgColor = black;
+    openPrompt("Hi");
+    EXPECT_TRUE(promptActive);
+    EXPECT_FALSE(promptFont->streaming);
+    paintPromptBar();
+    EXPECT_EQ(inkIn(canvas, {0, 0, 320, 16}, orange, black).background, 320 * 16);
+    closePrompt();
+}
+
+}  // namespace
+}  // namespace quillmoss
