@@ -13,6 +13,7 @@
 #include "nav/page_loading.h"
 #include "net/external_open.h"
 #include "net/url.h"
+#include "text/truetype_font.h"
 
 namespace quillmoss {
 
@@ -67,6 +68,11 @@ void zoom(bool in) {
         cellWidth /= 2;
         cellHeight /= 2;
     }
+    // TrueType fonts are re-rasterised at the new cell height; a font that
+    // serves two roles gets the call twice, harmlessly.
+    setPixelHeight(*pageFont, cellHeight);
+    setPixelHeight(*promptFont, cellHeight);
+    setPixelHeight(*statusFont, cellHeight);
     needsLayout = true;
 }
 
@@ -275,6 +281,10 @@ void handleMouseMotion(const SDL_MouseMotionEvent& event) {
     if (link != focusedLink) {
         focusedLink = link;
         needsRedraw = true;
+        const std::string& target = docLinks[std::size_t(link)].target;
+        if (!target.empty()) {
+            ensureGlyphsUtf8(*statusFont, target);
+        }
     }
     SDL_SetCursor(handCursor);
 }

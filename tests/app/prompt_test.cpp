@@ -51,9 +51,12 @@ TEST(RemoveLastSequence, DropsOneWholeSequence) {
         std::string before;
         std::string after;
     } cases[] = {
-        {"ab", "a"},        {"a\xC3\xA9", "a"}, {"\xF0\x9F\x98\x80", ""},
-        {"", ""},           {"\x80\x80", ""},  // only continuation bytes: never more than the text
-                                               // holds
+        {"ab", "a"},
+        {"a\xC3\xA9", "a"},
+        {"\xF0\x9F\x98\x80", ""},
+        {"", ""},
+        {"\x80\x80", ""},  // only continuation bytes: never more than the text
+                           // holds
         {"a\xE2\x82", "a"},
     };
     for (auto c : cases) {

@@ -5,7 +5,7 @@
 
 namespace quillmoss::test {
 
-OffscreenCanvas::OffscreenCanvas(int width, int height) {
+OffscreenCanvas::OffscreenCanvas(int width, int height, bool windowRenderer) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return;
@@ -15,7 +15,8 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
     if (!window_ || !surface_) {
         return;
     }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    renderer_ = windowRenderer ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)
+                               : SDL_CreateSoftwareRenderer(surface_);
     mainWindow = window_;
     renderer = renderer_;
     windowWidth = viewportWidth = layoutWidth = width;

@@ -11,9 +11,14 @@ namespace quillmoss::test {
 // that what is drawn can be read back exactly. Loads the built-in 8x16 font
 // as all three fonts, the way start-up does. Frees the fonts before the
 // renderer.
+//
+// Pointer events need the window's own renderer: one made over a surface has
+// no window to map pointer positions from (SDL_RenderWindowToLogical gives
+// infinities). Tests of pointer events pass `windowRenderer`, a software
+// renderer of the window, which draws the same pixels.
 class OffscreenCanvas {
   public:
-    explicit OffscreenCanvas(int width = 640, int height = 480);
+    explicit OffscreenCanvas(int width = 640, int height = 480, bool windowRenderer = false);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
