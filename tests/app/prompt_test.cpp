@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "app/painter.h"
 #include "app/prompt_commands.h"
@@ -9,7 +10,9 @@
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "nav/page_state.h"
+#include "support/fake_programs.h"
 #include "support/offscreen_canvas.h"
+#include "support/test_site.h"
 #include "text/glyph_data.h"
 
 namespace quillmoss {
@@ -196,6 +199,54 @@ TEST_F(Prompt, CopyCommandsFillTheClipboard) {
     pageState.url = "page.txt#frag";
     runCommand("copy url");
     EXPECT_EQ(clipboard(), "page.txt#frag");
+}
+
+TEST_F(Prompt, EnterOnAnAddressNavigatesAndOnAPathOpensTheFile) {
+    ASSERT_TRUE(canvas.ok());
+    test::TestSite site;
+    ASSERT_TRUE(site.ok());
+    promptText = site.url("/typed.txt");
+    submitPrompt();
+    EXPECT_EQ(pageState.url, site.url("/typed.txt"));
+    EXPECT_TRUE(titleChanged);
+
+    titleChanged = false;
+    // Relative: a text that begins with '/' is a find query.
+    std::string path = std::filesystem::relative(QUILLMOSS_PAGES "/example.txt").string();
+    promptText = path;
+    submitPrompt();
+    EXPECT_EQ(pageState.url, path);
+    EXPECT_FALSE(titleChanged) << "an opened file keeps the window title";
+
+    // Neither an address nor an existing path: ignored, never resolved.
+    for (const char* text : {"example.md", "127.0.0.1", "ftp://h/x.txt"}) {
+        promptText = text;
+        submitPrompt();
+        EXPECT_EQ(pageState.url, path) << text;
+    }
+}
+
+TEST(RunCommand, NewAndOpenStartProgramsWithoutAShell) {
+    test::FakePrograms fakes;
+    programPath = fakes.addProgram("browser");
+    runCommand("newx");
+    runCommand("new ");
+    EXPECT_FALSE(fakes.started("browser"));
+    runCommand("new http://a/b c");
+    std::optional<test::ProgramRun> run = fakes.waitForStart("browser");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->arguments, (std::vector<std::string>{"http://a/b", "c"}));
+    fakes.release();
+
+    std::string file = QUILLMOSS_PAGES "/example.md";
+    testing::internal::CaptureStdout();
+    runCommand("open  \t" + file + " \r\n");
+    runCommand("open   ");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Open " + file + "\n");
+    std::optional<test::ProgramRun> opened = fakes.waitForStart("xdg-open");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->arguments, std::vector<std::string>{file});
+    fakes.release();
 }
 
 }  // namespace
