@@ -2,11 +2,11 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "app/shell.h"
+#include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/gemini.h"
 #include "doc/gopher_menu.h"
@@ -35,10 +35,8 @@ struct LayoutChoice {
 
 // Tested in this order, by content type and then by ending.
 constexpr LayoutChoice layoutChoices[] = {
-    {"text/plain", ".txt", layoutPlainText},
-    {"text/html", ".html", layoutHtml, true},
-    {"text/markdown", ".md", layoutMarkdown},
-    {"text/gemini", ".gmi", layoutGemini},
+    {"text/plain", ".txt", layoutPlainText},      {"text/html", ".html", layoutHtml, true},
+    {"text/markdown", ".md", layoutMarkdown},     {"text/gemini", ".gmi", layoutGemini},
     {"text/gopher", ".gopher", layoutGopherMenu},
 };
 
@@ -67,12 +65,16 @@ void scrollToFragment() {
     if (!fragment) {
         return;
     }
-    auto link = std::find_if(docLinks.begin(), docLinks.end(),
-                             [&](const Link& l) { return l.anchor == *fragment; });
-    if (link == docLinks.end() || link->start >= docText.size()) {
+    const DocumentIndex& index = documentIndex();
+    auto anchor = index.anchors.find(*fragment);
+    if (anchor == index.anchors.end()) {
         return;
     }
-    scrollY = int(cellPoint(docText, link->start).y);
+    const Link& link = docLinks[std::size_t(anchor->second)];
+    if (link.start >= docText.size()) {
+        return;
+    }
+    scrollY = int(cellPoint(index.rows, link.start).y);
 }
 
 LayoutFunction chooseLayout(std::string_view contentType, std::string_view url) {
@@ -118,6 +120,7 @@ void installDocument() {
         docText = std::move(doc.text);
         docLinks = std::move(doc.links);
     }
+    indexDocument();
     docUrl = pageState.url;
     if (docTitle.empty()) {
         docTitle = pageState.url;

@@ -1,0 +1,132 @@
+#include "targets.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "document_generator.h"
+
+namespace quillmoss::bench {
+
+namespace {
+
+using Run = benchmark::BenchmarkReporter::Run;
+using Runs = std::vector<Run>;
+
+const Run* findRun(const Runs& runs, const std::string& name) {
+    for (const Run& run : runs) {
+        if (run.run_name.function_name == name && !run.error_occurred &&
+            run.run_type == Run::RT_Iteration) {
+            return &run;
+        }
+    }
+    return nullptr;
+}
+
+// Wall-clock seconds per iteration.
+std::optional<double> seconds(const Runs& runs, const std::string& name) {
+    const Run* run = findRun(runs, name);
+    if (!run || run->iterations == 0) {
+        return std::nullopt;
+    }
+    return run->real_accumulated_time / double(run->iterations);
+}
+
+std::optional<double> counter(const Runs& runs, const std::string& name, const char* key) {
+    const Run* run = findRun(runs, name);
+    if (!run || !run->counters.count(key)) {
+        return std::nullopt;
+    }
+    return double(run->counters.at(key));
+}
+
+std::optional<double> ratio(const Runs& runs, const std::string& over, const std::string& under) {
+    std::optional<double> a = seconds(runs, over);
+    std::optional<double> b = seconds(runs, under);
+    if (!a || !b || *b <= 0) {
+        return std::nullopt;
+    }
+    return *a / *b;
+}
+
+std::string formatted(double value, const char* unit) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f%s", value, unit);
+    return text;
+}
+
+// One line of the table; a figure without a bound gets no verdict.
+void row(std::ostream& out, const std::string& what, std::optional<double> figure, const char* unit,
+         const std::string& bound, std::optional<bool> met) {
+    if (!figure) {
+        return;
+    }
+    const char* verdict = !met ? "" : *met ? "met" : "MISSED";
+    char line[256];
+    std::snprintf(line, sizeof line, "%-58s %12s  %-10s %s\n", what.c_str(),
+                  formatted(*figure, unit).c_str(), bound.c_str(), verdict);
+    out << line;
+}
+
+// A cost that must not grow with the place on the page.
+void flatRow(std::ostream& out, const std::string& what, const Runs& runs, const std::string& far,
+             const std::string& near) {
+    std::optional<double> r = ratio(runs, far, near);
+    row(out, what, r, "x", "<= 1.5x", r && *r <= 1.5);
+}
+
+}  // namespace
+
+void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
+    runs_.insert(runs_.end(), runs.begin(), runs.end());
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void printTargets(std::ostream& out, const Runs& runs) {
+    out << "\nTargets\n";
+    char head[256];
+    std::snprintf(head, sizeof head, "%-58s %12s  %-10s %s\n", "measure", "figure", "target",
+                  "verdict");
+    out << head << std::string(92, '-') << "\n";
+
+    flatRow(out, "paint + status line: last screen / first screen, 5 MB", runs, "paint/5MB/end",
+            "paint/5MB/top");
+    flatRow(out, "paint + status line: 100,000 links / same page without", runs,
+            "paint/links_100k/end", "paint/no_links/end");
+    flatRow(out, "pointer event (hit test, link lookup): end / top", runs, "pointer/links_100k/end",
+            "pointer/links_100k/top");
+    flatRow(out, "first Tab: page end / page top", runs, "tab/links_100k/end",
+            "tab/links_100k/top");
+    flatRow(out, "first Shift+Tab: page top / page end", runs, "shift_tab/links_100k/top",
+            "shift_tab/links_100k/end");
+    flatRow(out, "find centring: last match / first match", runs, "find/5MB/last_match",
+            "find/5MB/first_match");
+    flatRow(out, "fragment scroll: last anchor / first anchor", runs, "fragment/5MB/last",
+            "fragment/5MB/first");
+
+    for (DocumentFormat format : allFormats) {
+        std::string name = "layout/" + std::string(formatName(format)) + "/5MB";
+        std::optional<double> s = seconds(runs, name);
+        std::optional<double> ms = s ? std::optional<double>(*s * 1000) : std::nullopt;
+        row(out, name + ": time", ms, " ms", "< 100 ms", ms && *ms < 100);
+        std::optional<double> held = counter(runs, name, "held_x");
+        row(out, name + ": memory held / UTF-32 text", held, "x", "<= 2x", held && *held <= 2);
+    }
+
+    for (const char* format : {"html", "txt"}) {
+        std::string ours = "peer/" + std::string(format) + "/layout-dump";
+        for (const char* peer : {"links2", "w3m"}) {
+            std::string theirs = "peer/" + std::string(format) + "/" + peer;
+            std::optional<double> r = ratio(runs, theirs, ours);
+            std::string what =
+                std::string(peer) + " -dump / layout-dump, 5 MB " + format + ", whole process";
+            if (std::string(format) == "html" && std::string(peer) == "links2") {
+                row(out, what, r, "x", ">= 4x", r && *r >= 4);
+            } else {
+                row(out, what, r, "x", "", std::nullopt);
+            }
+        }
+    }
+}
+
+}  // namespace quillmoss::bench
