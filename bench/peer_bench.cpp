@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,41 +89,67 @@ bool runQuietly(const std::vector<std::string>& command) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void runPeer(benchmark::State& state, DocumentFormat format, std::vector<std::string> command) {
-    if (!onPath(command[0])) {
-        state.SkipWithError((command[0] + " is not installed").c_str());
-        return;
-    }
+struct Program {
+    std::string name;
+    std::vector<std::string> command;  // the file is added at the end
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Each iteration runs every installed program once on the same file, one
+// after the other, so a machine that gets busier or quieter meanwhile
+// affects them alike. Reports each program's median time in ms and the
+// others' medians as multiples of layout-dump's.
+void comparePrograms(benchmark::State& state, DocumentFormat format) {
+    std::vector<Program> programs = {{"layout-dump", {QUILLMOSS_LAYOUT_DUMP}},
+                                     {"links2", {"links2", "-dump"}},
+                                     {"w3m", {"w3m", "-dump"}}};
     std::string file = documentFile(format);
     if (file.empty()) {
         state.SkipWithError("cannot write the document");
         return;
     }
-    command.push_back(file);
-    for (auto _ : state) {
-        if (!runQuietly(command)) {
-            state.SkipWithError((command[0] + " failed").c_str());
-            break;
+    std::vector<Program> present;
+    for (Program& program : programs) {
+        if (onPath(program.command[0])) {
+            program.command.push_back(file);
+            present.push_back(program);
         }
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations() * fiveMegabytes));
+    std::vector<std::vector<double>> seconds(present.size());
+    for (auto _ : state) {
+        for (std::size_t p = 0; p < present.size(); ++p) {
+            auto start = std::chrono::steady_clock::now();
+            if (!runQuietly(present[p].command)) {
+                state.SkipWithError((present[p].name + " failed").c_str());
+                return;
+            }
+            seconds[p].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    double ours = median(seconds[0]);
+    for (std::size_t p = 0; p < present.size(); ++p) {
+        double theirs = median(seconds[p]);
+        state.counters[present[p].name + "_ms"] = theirs * 1000;
+        if (p > 0) {
+            state.counters[present[p].name + "_x"] = theirs / ours;
+        }
+    }
 }
 
 }  // namespace
 
 void registerPeerBenchmarks() {
-    const std::vector<std::pair<std::string, std::vector<std::string>>> programs = {
-        {"layout-dump", {QUILLMOSS_LAYOUT_DUMP}},
-        {"w3m", {"w3m", "-dump"}},
-        {"links2", {"links2", "-dump"}},
-    };
     for (DocumentFormat format : {DocumentFormat::html, DocumentFormat::plainText}) {
-        for (const auto& [name, command] : programs) {
-            std::string label = "peer/" + std::string(formatName(format)) + "/" + name;
-            benchmark::RegisterBenchmark(label.c_str(), runPeer, format, command)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-        }
+        std::string label = "peer/" + std::string(formatName(format)) + "/5MB";
+        benchmark::RegisterBenchmark(label.c_str(), comparePrograms, format)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(7);
     }
 }
 

@@ -114,13 +114,15 @@ void printTargets(std::ostream& out, const Runs& runs) {
     }
 
     for (const char* format : {"html", "txt"}) {
-        std::string ours = "peer/" + std::string(format) + "/layout-dump";
+        std::string name = "peer/" + std::string(format) + "/5MB";
         for (const char* peer : {"links2", "w3m"}) {
-            std::string theirs = "peer/" + std::string(format) + "/" + peer;
-            std::optional<double> r = ratio(runs, theirs, ours);
+            std::optional<double> r = counter(runs, name, (std::string(peer) + "_x").c_str());
             std::string what =
                 std::string(peer) + " -dump / layout-dump, 5 MB " + format + ", whole process";
-            if (std::string(format) == "html" && std::string(peer) == "links2") {
+            bool targeted = std::string(format) == "html" && std::string(peer) == "links2";
+            if (!r && findRun(runs, name)) {
+                out << what << ": " << peer << " is not installed\n";
+            } else if (targeted) {
                 row(out, what, r, "x", ">= 4x", r && *r >= 4);
             } else {
                 row(out, what, r, "x", "", std::nullopt);

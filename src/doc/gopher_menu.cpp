@@ -74,7 +74,7 @@ void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& 
 
 FlatDocument layoutGopherMenu(const std::string& body, RectT<int> rect) {
     FlatDocument doc;
-    LayoutWriter writer(rect);
+    LayoutWriter writer(rect, body.size());
     std::string_view rest(body);
     std::string_view line;
     while (takeLine(rest, line)) {

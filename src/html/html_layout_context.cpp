@@ -18,7 +18,7 @@ constexpr std::uint64_t linkBytesSlack = 65536;
 }  // namespace
 
 HtmlLayoutContext::HtmlLayoutContext(RectT<int> rect, std::size_t bodySize)
-    : writer(rect),
+    : writer(rect, bodySize),
       openElements{TagId::Html},
       linkBytesLeft(std::uint64_t(bodySize) * linkBytesPerBodyByte + linkBytesSlack) {}
 
