@@ -6,6 +6,7 @@
 
 #include "app/shell.h"
 #include "bench_pages.h"
+#include "doc/document_index.h"
 #include "doc/installation.h"
 #include "heap_counter.h"
 #include "nav/page_state.h"
@@ -32,6 +33,10 @@ void layoutDocument(benchmark::State& state, DocumentFormat format, std::size_t 
         resetHeapPeak();
         FlatDocument doc = layout(body, rect);
         state.PauseTiming();
+        if (doc.text.starts_with(U"Error parsing HTML content:")) {
+            state.SkipWithError("the generated page is not valid HTML");
+            break;
+        }
         textBytes = double(doc.text.size() * sizeof(char32_t));
         held = double(heapInUse() - before);
         peak = double(heapPeak() - before);
@@ -60,6 +65,18 @@ void installLargePage(benchmark::State& state, DocumentFormat format) {
     state.SetBytesProcessed(std::int64_t(state.iterations() * body.size()));
 }
 
+// indexDocument() alone, the part of an installation that derives the row
+// starts and the link indexes.
+void indexLargePage(benchmark::State& state, DocumentFormat format) {
+    std::string url = "page" + std::string(formatEnding(format));
+    installPage(benchDocument(format, fiveMegabytes), url);
+    for (auto _ : state) {
+        indexDocument();
+    }
+    state.counters["rows"] = double(rowCount(documentIndex().rows));
+    state.counters["links"] = double(docLinks.size());
+}
+
 }  // namespace
 
 void registerLayoutBenchmarks() {
@@ -73,6 +90,11 @@ void registerLayoutBenchmarks() {
     for (DocumentFormat format : allFormats) {
         std::string name = "install/" + std::string(formatName(format)) + "/5MB";
         benchmark::RegisterBenchmark(name.c_str(), installLargePage, format)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (DocumentFormat format : {DocumentFormat::html, DocumentFormat::plainText}) {
+        std::string name = "index/" + std::string(formatName(format)) + "/5MB";
+        benchmark::RegisterBenchmark(name.c_str(), indexLargePage, format)
             ->Unit(benchmark::kMillisecond);
     }
 }

@@ -13,14 +13,22 @@ namespace {
 using Run = benchmark::BenchmarkReporter::Run;
 using Runs = std::vector<Run>;
 
+// The median of a benchmark's repetitions when it was repeated, else its
+// one run.
 const Run* findRun(const Runs& runs, const std::string& name) {
+    const Run* found = nullptr;
     for (const Run& run : runs) {
-        if (run.run_name.function_name == name && !run.error_occurred &&
-            run.run_type == Run::RT_Iteration) {
+        if (run.run_name.function_name != name || run.error_occurred) {
+            continue;
+        }
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
             return &run;
         }
+        if (run.run_type == Run::RT_Iteration && !found) {
+            found = &run;
+        }
     }
-    return nullptr;
+    return found;
 }
 
 // Wall-clock seconds per iteration.
@@ -29,7 +37,7 @@ std::optional<double> seconds(const Runs& runs, const std::string& name) {
     if (!run || run->iterations == 0) {
         return std::nullopt;
     }
-    return run->real_accumulated_time / double(run->iterations);
+    return run->GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run->time_unit);
 }
 
 std::optional<double> counter(const Runs& runs, const std::string& name, const char* key) {
@@ -79,7 +87,16 @@ void flatRow(std::ostream& out, const std::string& what, const Runs& runs, const
 
 void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
     runs_.insert(runs_.end(), runs.begin(), runs.end());
-    ConsoleReporter::ReportRuns(runs);
+    // Of a repeated benchmark's statistics only the median is shown.
+    std::vector<Run> shown;
+    for (const Run& run : runs) {
+        if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median") {
+            shown.push_back(run);
+        }
+    }
+    if (!shown.empty()) {
+        ConsoleReporter::ReportRuns(shown);
+    }
 }
 
 void printTargets(std::ostream& out, const Runs& runs) {

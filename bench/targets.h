@@ -7,7 +7,8 @@
 
 namespace quillmoss::bench {
 
-// The console table of every run, which also keeps the runs for the targets.
+// The console table of every run (of a repeated benchmark, its median),
+// which also keeps the runs for the targets.
 class CollectingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override;

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,10 @@ void showPage(Page page) {
             installPage(linkListDocument(page == Page::linkList), "links.html");
         }
         installed = int(page);
+    }
+    if (docText.starts_with(U"Error parsing HTML content:")) {
+        std::fprintf(stderr, "bench: the generated page is not valid HTML\n");
+        std::exit(1);
     }
     focusedLink = -1;
     findStart = findEnd = noMatch;
@@ -196,31 +202,29 @@ void fragment(benchmark::State& state, Place place) {
 }  // namespace
 
 void registerViewBenchmarks() {
-    using benchmark::kMicrosecond;
-    benchmark::RegisterBenchmark("paint/5MB/top", paint, Page::large, Place::top)
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("paint/5MB/end", paint, Page::large, Place::end)
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("paint/links_100k/end", paint, Page::linkList, Place::end)
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("paint/no_links/end", paint, Page::linkListWithout, Place::end)
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("pointer/links_100k/top", pointer, Place::top)->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("pointer/links_100k/end", pointer, Place::end)->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("tab/links_100k/top", firstTab, Place::top, false)
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("tab/links_100k/end", firstTab, Place::end, false)
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("shift_tab/links_100k/end", firstTab, Place::end, true)
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("shift_tab/links_100k/top", firstTab, Place::top, true)
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("find/5MB/forwards", findRepeated, false)->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("find/5MB/backwards", findRepeated, true)->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("find/5MB/first_match", findFirst, false)->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("find/5MB/last_match", findFirst, true)->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("fragment/5MB/first", fragment, Place::top)->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("fragment/5MB/last", fragment, Place::end)->Unit(kMicrosecond);
+    // Pairs of these are compared, so each is the median of a few short
+    // runs: one run can fall into a moment when the machine is busier.
+    auto repeated = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMicrosecond)->MinTime(0.1)->Repetitions(5)->ReportAggregatesOnly(true);
+    };
+    repeated(benchmark::RegisterBenchmark("paint/5MB/top", paint, Page::large, Place::top));
+    repeated(benchmark::RegisterBenchmark("paint/5MB/end", paint, Page::large, Place::end));
+    repeated(
+        benchmark::RegisterBenchmark("paint/links_100k/end", paint, Page::linkList, Place::end));
+    repeated(benchmark::RegisterBenchmark("paint/no_links/end", paint, Page::linkListWithout,
+                                          Place::end));
+    repeated(benchmark::RegisterBenchmark("pointer/links_100k/top", pointer, Place::top));
+    repeated(benchmark::RegisterBenchmark("pointer/links_100k/end", pointer, Place::end));
+    repeated(benchmark::RegisterBenchmark("tab/links_100k/top", firstTab, Place::top, false));
+    repeated(benchmark::RegisterBenchmark("tab/links_100k/end", firstTab, Place::end, false));
+    repeated(benchmark::RegisterBenchmark("shift_tab/links_100k/end", firstTab, Place::end, true));
+    repeated(benchmark::RegisterBenchmark("shift_tab/links_100k/top", firstTab, Place::top, true));
+    repeated(benchmark::RegisterBenchmark("find/5MB/forwards", findRepeated, false));
+    repeated(benchmark::RegisterBenchmark("find/5MB/backwards", findRepeated, true));
+    repeated(benchmark::RegisterBenchmark("find/5MB/first_match", findFirst, false));
+    repeated(benchmark::RegisterBenchmark("find/5MB/last_match", findFirst, true));
+    repeated(benchmark::RegisterBenchmark("fragment/5MB/first", fragment, Place::top));
+    repeated(benchmark::RegisterBenchmark("fragment/5MB/last", fragment, Place::end));
 }
 
 }  // namespace quillmoss::bench
