@@ -48,32 +48,31 @@ void forEachOnScreenCell(const DocumentIndex& index, F&& f) {
     }
 }
 
-// The backgrounds of cells visited in text order. The find match wins over
-// links; among links holding a cell the last one in the list wins.
-class CellBackgrounds {
-  public:
-    explicit CellBackgrounds(const LinkCoverage& lastLinks) : links_(lastLinks) {}
-
-    // Null when the cell keeps the page background.
-    const SDL_Color* at(std::size_t i) {
-        if (findStart <= i && i < findEnd) {
-            return &findBgColor;
-        }
-        if (i < links_.from[stretch_] ||
-            (stretch_ + 1 < links_.from.size() && i >= links_.from[stretch_ + 1])) {
-            stretch_ = stretchAt(links_, i);
-        }
-        int link = links_.link[stretch_];
-        if (link < 0) {
-            return nullptr;
-        }
-        return link == focusedLink ? &linkBgSelColor : &linkBgColor;
-    }
-
-  private:
-    const LinkCoverage& links_;
-    std::size_t stretch_ = 0;
+// Where the background lookup of cells visited in text order stands in the
+// link coverage.
+struct BackgroundCursor {
+    const LinkCoverage& links;
+    std::size_t stretch = 0;
 };
+
+// The background of a cell, or null when it keeps the page background. The
+// find match wins over links; among links holding the cell the last one in
+// the list wins.
+const SDL_Color* cellBackground(BackgroundCursor& cursor, std::size_t i) {
+    if (findStart <= i && i < findEnd) {
+        return &findBgColor;
+    }
+    const LinkCoverage& links = cursor.links;
+    if (i < links.from[cursor.stretch] ||
+        (cursor.stretch + 1 < links.from.size() && i >= links.from[cursor.stretch + 1])) {
+        cursor.stretch = stretchAt(links, i);
+    }
+    int link = links.link[cursor.stretch];
+    if (link < 0) {
+        return nullptr;
+    }
+    return link == focusedLink ? &linkBgSelColor : &linkBgColor;
+}
 
 }  // namespace
 
@@ -92,7 +91,7 @@ void paintPage() {
     SDL_RenderClear(renderer);
 
     const DocumentIndex& index = documentIndex();
-    CellBackgrounds backgrounds(index.lastLinks);
+    BackgroundCursor cursor{index.lastLinks};
     // Neighbouring cells of one colour on a row are filled as one rectangle:
     // cells never overlap, so every pixel is filled once either way.
     const SDL_Color* runColor = nullptr;
@@ -104,7 +103,7 @@ void paintPage() {
         }
     };
     forEachOnScreenCell(index, [&](std::size_t i, int x, int y) {
-        const SDL_Color* color = backgrounds.at(i);
+        const SDL_Color* color = cellBackground(cursor, i);
         if (color == runColor && y == run.y && x == run.x + run.w) {
             run.w += cellWidth;
             return;

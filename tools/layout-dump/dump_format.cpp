@@ -11,73 +11,75 @@ namespace {
 
 // Output gathered in a small buffer and written whenever it fills, so a
 // page of millions of cells is never held a second time as UTF-8.
-class DumpWriter {
-  public:
-    explicit DumpWriter(std::FILE* out) : out_(out) {}
-
-    void text(std::u32string_view text) {
-        constexpr std::size_t piece = 1 << 14;
-        for (std::size_t i = 0; i < text.size(); i += piece) {
-            appendUtf8(buffer_, text.substr(i, piece));
-            drain(false);
-        }
-    }
-    void bytes(std::string_view bytes) {
-        buffer_ += bytes;
-        drain(false);
-    }
-    bool finish() {
-        drain(true);
-        return ok_;
-    }
-    // The last byte so far, or '\0' before the first.
-    char last() const { return buffer_.empty() ? last_ : buffer_.back(); }
-
-  private:
-    void drain(bool all) {
-        if (buffer_.size() < (1 << 16) && !all) {
-            return;
-        }
-        if (!buffer_.empty()) {
-            last_ = buffer_.back();
-            ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), out_) == buffer_.size() && ok_;
-            buffer_.clear();
-        }
-    }
-
-    std::FILE* out_;
-    std::string buffer_;
-    char last_ = '\0';
-    bool ok_ = true;
+struct DumpOutput {
+    std::FILE* file;
+    std::string buffer = {};
+    char last = '\0';  // the last byte written out
+    bool ok = true;
 };
+
+void drain(DumpOutput& out) {
+    if (!out.buffer.empty()) {
+        out.last = out.buffer.back();
+        out.ok =
+            std::fwrite(out.buffer.data(), 1, out.buffer.size(), out.file) == out.buffer.size() &&
+            out.ok;
+        out.buffer.clear();
+    }
+}
+
+void drainWhenFull(DumpOutput& out) {
+    if (out.buffer.size() >= (1 << 16)) {
+        drain(out);
+    }
+}
+
+void put(DumpOutput& out, std::string_view bytes) {
+    out.buffer += bytes;
+    drainWhenFull(out);
+}
+
+void putText(DumpOutput& out, std::u32string_view text) {
+    constexpr std::size_t piece = 1 << 14;
+    for (std::size_t i = 0; i < text.size(); i += piece) {
+        appendUtf8(out.buffer, text.substr(i, piece));
+        drainWhenFull(out);
+    }
+}
+
+// The last byte so far, or '\0' before the first.
+char lastByte(const DumpOutput& out) {
+    return out.buffer.empty() ? out.last : out.buffer.back();
+}
 
 }  // namespace
 
-bool writeLayoutDump(const FlatDocument& doc, std::FILE* out) {
-    DumpWriter w(out);
-    w.text(doc.text);
-    if (w.last() != '\n') {
-        w.bytes("\n");
+bool writeLayoutDump(const FlatDocument& doc, std::FILE* file) {
+    DumpOutput out{file};
+    putText(out, doc.text);
+    if (lastByte(out) != '\n') {
+        put(out, "\n");
     }
-    w.bytes("--- title\n");
-    w.bytes(doc.title);
-    w.bytes("\n--- bounds\n");
+    put(out, "--- title\n");
+    put(out, doc.title);
+    put(out, "\n--- bounds\n");
     for (int v : {doc.bounds.x, doc.bounds.y, doc.bounds.w}) {
-        w.bytes(std::to_string(v) + " ");
+        put(out, std::to_string(v) + " ");
     }
-    w.bytes(std::to_string(doc.bounds.h));
-    w.bytes("\n--- links\n");
+    put(out, std::to_string(doc.bounds.h));
+    put(out, "\n--- links\n");
     for (const Link& link : doc.links) {
-        w.bytes(std::to_string(link.start));
-        w.bytes("\t");
-        w.bytes(std::to_string(link.end));
-        w.bytes("\t");
-        w.bytes(link.target);
-        w.bytes("\t");
-        w.bytes(link.anchor);
-        w.bytes("\n");
+        put(out, std::to_string(link.start));
+        put(out, "\t");
+        put(out, std::to_string(link.end));
+        put(out, "\t");
+        put(out, link.target);
+        put(out, "\t");
+        put(out, link.anchor);
+        put(out, "\n");
     }
-    return w.finish();
+    drain(out);
+    return out.ok;
 }
 
 }  // namespace quillmoss
