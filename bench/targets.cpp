@@ -48,15 +48,6 @@ std::optional<double> counter(const Runs& runs, const std::string& name, const c
     return double(run->counters.at(key));
 }
 
-std::optional<double> ratio(const Runs& runs, const std::string& over, const std::string& under) {
-    std::optional<double> a = seconds(runs, over);
-    std::optional<double> b = seconds(runs, under);
-    if (!a || !b || *b <= 0) {
-        return std::nullopt;
-    }
-    return *a / *b;
-}
-
 std::string formatted(double value, const char* unit) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f%s", value, unit);
@@ -76,10 +67,11 @@ void row(std::ostream& out, const std::string& what, std::optional<double> figur
     out << line;
 }
 
-// A cost that must not grow with the place on the page.
-void flatRow(std::ostream& out, const std::string& what, const Runs& runs, const std::string& far,
-             const std::string& near) {
-    std::optional<double> r = ratio(runs, far, near);
+// A cost that must not grow with the place on the page: the multiple a
+// comparison reports for its second side.
+void flatRow(std::ostream& out, const std::string& what, const Runs& runs, const std::string& name,
+             const char* key) {
+    std::optional<double> r = counter(runs, name, key);
     row(out, what, r, "x", "<= 1.5x", r && *r <= 1.5);
 }
 
@@ -106,20 +98,17 @@ void printTargets(std::ostream& out, const Runs& runs) {
                   "verdict");
     out << head << std::string(92, '-') << "\n";
 
-    flatRow(out, "paint + status line: last screen / first screen, 5 MB", runs, "paint/5MB/end",
-            "paint/5MB/top");
-    flatRow(out, "paint + status line: 100,000 links / same page without", runs,
-            "paint/links_100k/end", "paint/no_links/end");
-    flatRow(out, "pointer event (hit test, link lookup): end / top", runs, "pointer/links_100k/end",
-            "pointer/links_100k/top");
-    flatRow(out, "first Tab: page end / page top", runs, "tab/links_100k/end",
-            "tab/links_100k/top");
-    flatRow(out, "first Shift+Tab: page top / page end", runs, "shift_tab/links_100k/top",
-            "shift_tab/links_100k/end");
-    flatRow(out, "find centring: last match / first match", runs, "find/5MB/last_match",
-            "find/5MB/first_match");
-    flatRow(out, "fragment scroll: last anchor / first anchor", runs, "fragment/5MB/last",
-            "fragment/5MB/first");
+    flatRow(out, "paint + status line: last screen / first screen, 5 MB", runs, "paint/5MB",
+            "end_x");
+    flatRow(out, "paint + status line: 100,000 links / same page without", runs, "paint/links_100k",
+            "links_x");
+    flatRow(out, "pointer event (hit test, link lookup): end / top", runs, "pointer/links_100k",
+            "end_x");
+    flatRow(out, "first Tab: page end / page top", runs, "tab/links_100k", "end_x");
+    flatRow(out, "first Shift+Tab: page top / page end", runs, "shift_tab/links_100k", "top_x");
+    flatRow(out, "find centring: last match / first match", runs, "find_centring/5MB",
+            "last_match_x");
+    flatRow(out, "fragment scroll: last anchor / first anchor", runs, "fragment/5MB", "last_x");
 
     for (DocumentFormat format : allFormats) {
         std::string name = "layout/" + std::string(formatName(format)) + "/5MB";
