@@ -18,10 +18,9 @@ const std::string& benchDocument(DocumentFormat format, std::size_t size) {
     return it->second;
 }
 
-const std::string& linkListDocument(bool withLinks) {
-    static const std::string with = generateLinkList(directoryLinks, true);
-    static const std::string without = generateLinkList(directoryLinks, false);
-    return withLinks ? with : without;
+const std::string& linkListDocument() {
+    static const std::string page = generateLinkList(directoryLinks);
+    return page;
 }
 
 void setDefaultView() {

@@ -13,7 +13,7 @@ inline constexpr std::size_t directoryLinks = 100'000;
 
 // The generated documents, made once per run and kept.
 const std::string& benchDocument(DocumentFormat format, std::size_t size);
-const std::string& linkListDocument(bool withLinks);
+const std::string& linkListDocument();
 
 // The view every benchmark uses: the browser's default window (640 x 480),
 // the 8 x 16 cell and the 80-column cap.

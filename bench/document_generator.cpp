@@ -502,15 +502,13 @@ std::string generateDocument(DocumentFormat format, std::size_t size) {
     return out;
 }
 
-std::string generateLinkList(std::size_t linkCount, bool withLinks) {
+std::string generateLinkList(std::size_t linkCount) {
     Writer w;
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<title>Link list</title>\n</head>\n<body>\n<ul>\n";
     for (std::size_t i = 0; i < linkCount; ++i) {
         std::string text = w.words(w.random.between(1, 3));
-        std::string target = w.path();  // drawn either way, so both pages match
-        out += "<li>";
-        out += withLinks ? htmlLink(text, target) : text;
+        out += "<li>" + htmlLink(text, w.path());
         out += " " + w.words(w.random.between(1, 3)) + "</li>\n";
     }
     return out + "</ul>\n</body>\n</html>\n";

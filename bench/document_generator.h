@@ -26,8 +26,7 @@ std::string_view formatName(DocumentFormat format);
 std::string generateDocument(DocumentFormat format, std::size_t size);
 
 // An HTML page listing `linkCount` links, one list item each with a few
-// words after the link. Without links the same page lays out to the same
-// text, only with no links.
-std::string generateLinkList(std::size_t linkCount, bool withLinks);
+// words after the link.
+std::string generateLinkList(std::size_t linkCount);
 
 }  // namespace quillmoss::bench

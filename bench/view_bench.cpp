@@ -45,7 +45,7 @@ void showPage(Page page) {
         if (page == Page::large) {
             installPage(benchDocument(DocumentFormat::html, fiveMegabytes), "page.html");
         } else {
-            installPage(linkListDocument(true), "links.html");
+            installPage(linkListDocument(), "links.html");
         }
         installed = int(page);
     }

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
             ok = writeFile(folder / name, generateDocument(format, megabytes * 1'000'000)) && ok;
         }
     }
-    ok = writeFile(folder / "links-100k.html", generateLinkList(100'000, true)) && ok;
+    ok = writeFile(folder / "links-100k.html", generateLinkList(100'000)) && ok;
     if (!ok) {
         std::cerr << "bench-documents: cannot write into " << folder << "\n";
         return 1;
