@@ -31,6 +31,8 @@ constexpr const char* findWord = "protocol";
 void ensureCanvas() {
     static std::unique_ptr<test::OffscreenCanvas> canvas;
     if (!canvas) {
+        // Ctrl+C and kill end the run, rather than becoming SDL quit events.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         canvas = std::make_unique<test::OffscreenCanvas>(640, 480, true);
     }
 }
@@ -114,9 +116,9 @@ struct Side {
 
 // Two sides measured in turns, a batch of one and then a batch of the other
 // in every iteration, so a machine that gets busier or quieter meanwhile
-// affects both alike. The benchmark's time is that of one call, both sides
-// taken together; each side's time per call in microseconds is NAME_us, and
-// the second's as a multiple of the first's SECOND_x.
+// affects both alike. The benchmark's time is that of one iteration, both
+// batches; each side's time per call in microseconds is NAME_us, and the
+// second's as a multiple of the first's SECOND_x.
 void compare(benchmark::State& state, const Side& first, const Side& second, int batch) {
     using Clock = std::chrono::steady_clock;
     double seconds[2] = {0, 0};
@@ -133,7 +135,7 @@ void compare(benchmark::State& state, const Side& first, const Side& second, int
             seconds[s] += took;
             iteration += took;
         }
-        state.SetIterationTime(iteration / (2.0 * batch));  // the time of one call
+        state.SetIterationTime(iteration);
     }
     double calls = double(state.iterations()) * batch;
     state.counters[first.name + "_us"] = seconds[0] / calls * 1e6;
@@ -145,7 +147,7 @@ void registerComparison(const std::string& name, std::function<void(benchmark::S
     benchmark::RegisterBenchmark(name.c_str(), std::move(run))
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
-        ->MinTime(1.0);
+        ->MinTime(0.5);
 }
 
 // A frame as the main loop paints it when a link is focused, status line
