@@ -22,6 +22,17 @@ HtmlLayoutContext::HtmlLayoutContext(RectT<int> rect, std::size_t bodySize)
       openElements{TagId::Html},
       linkBytesLeft(std::uint64_t(bodySize) * linkBytesPerBodyByte + linkBytesSlack) {}
 
+void reserveLinks(HtmlLayoutContext& context, std::string_view body) {
+    // Every link comes from a start tag a or img, so the tags that begin with
+    // those letters bound the count, and the list never moves while it grows.
+    std::size_t bound = 0;
+    for (std::size_t i = body.find('<'); i != std::string_view::npos; i = body.find('<', i + 1)) {
+        char next = i + 1 < body.size() ? body[i + 1] : '\0';
+        bound += next == 'a' || next == 'A' || next == 'i' || next == 'I';
+    }
+    context.links.reserve(bound);
+}
+
 std::int64_t rowColumns(const HtmlLayoutContext& context) {
     return cellWidth > 0 ? context.writer.area.w / cellWidth : 0;
 }
