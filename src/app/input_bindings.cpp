@@ -7,6 +7,7 @@
 #include "app/link_focus.h"
 #include "app/prompt_line.h"
 #include "app/shell.h"
+#include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "nav/history.h"
@@ -224,35 +225,35 @@ std::uint64_t textIndexAt(int windowX, int windowY) {
 
 // The first link holding a text index, or -1.
 int linkAt(std::uint64_t index) {
-    for (std::size_t i = 0; i < docLinks.size(); ++i) {
-        if (docLinks[i].start <= index && index < docLinks[i].end) {
-            return int(i);
-        }
-    }
-    return -1;
+    const LinkCoverage& links = documentIndex().firstLinks;
+    return links.link[stretchAt(links, index)];
 }
 
 }  // namespace
 
 std::uint64_t pixelToTextIndex(int x, int y) {
-    std::int64_t cx = 0;
-    std::int64_t cy = 0;
+    // Cells do not overlap, so only the cell at the pixel's row and column can
+    // hold it, and only when that cell is on screen.
+    if (x < 0 || y < 0 || cellWidth <= 0 || cellHeight <= 0) {
+        return noIndex;
+    }
+    const RowStarts& rows = documentIndex().rows;
+    std::int64_t row = y / cellHeight;
+    std::int64_t column = x / cellWidth;
+    if (row >= std::int64_t(rowCount(rows))) {
+        return noIndex;
+    }
+    std::size_t begin = rows.starts[std::size_t(row)];
+    if (column >= std::int64_t(rowEnd(rows, std::size_t(row)) - begin)) {
+        return noIndex;
+    }
+    const std::int64_t cx = column * cellWidth;
+    const std::int64_t cy = row * cellHeight;
     const std::int64_t left = scrollX;
     const std::int64_t top = scrollY;
-    for (std::size_t i = 0; i < docText.size(); ++i) {
-        if (docText[i] == U'\n') {
-            cx = 0;
-            cy += cellHeight;
-            continue;
-        }
-        bool onScreen = cx <= left + viewportWidth && cx + cellWidth >= left &&
-                        cy <= top + viewportHeight && cy + cellHeight >= top;
-        if (onScreen && cx <= x && x < cx + cellWidth && cy <= y && y < cy + cellHeight) {
-            return i;
-        }
-        cx += cellWidth;
-    }
-    return noIndex;
+    bool onScreen = cx <= left + viewportWidth && cx + cellWidth >= left &&
+                    cy <= top + viewportHeight && cy + cellHeight >= top;
+    return onScreen ? begin + std::size_t(column) : noIndex;
 }
 
 void handleKeyDown(const SDL_KeyboardEvent& event) {

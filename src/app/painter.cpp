@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/shell.h"
+#include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
@@ -18,40 +19,59 @@ void setDrawColor(SDL_Color c) {
 }
 
 // Calls f(index, x, y) for every cell of docText that touches the viewport,
-// with (x, y) its document pixel. Line ends occupy no cell.
+// in text order, with (x, y) its document pixel less the scroll offsets. Line
+// ends occupy no cell. Only the rows and columns that pass the on-screen test
+// are visited, so the cost follows the window, not the page.
 template <typename F>
-void forEachOnScreenCell(F&& f) {
-    std::int64_t x = 0;
-    std::int64_t y = 0;
+void forEachOnScreenCell(const DocumentIndex& index, F&& f) {
+    if (cellWidth <= 0 || cellHeight <= 0) {
+        return;  // no cell is empty (zoom and settings keep them positive)
+    }
     const std::int64_t left = scrollX;
     const std::int64_t top = scrollY;
-    for (std::size_t i = 0; i < docText.size(); ++i) {
-        if (docText[i] == U'\n') {
-            x = 0;
-            y += cellHeight;
-            continue;
+    const std::int64_t w = cellWidth;
+    const std::int64_t h = cellHeight;
+    // A cell at (x, y) is on screen when x <= left + viewportWidth,
+    // x + w >= left, y <= top + viewportHeight and y + h >= top.
+    std::int64_t firstRow = std::max<std::int64_t>(0, ceilDiv(top - h, h));
+    std::int64_t lastRow = std::min<std::int64_t>(std::int64_t(rowCount(index.rows)) - 1,
+                                                  floorDiv(top + viewportHeight, h));
+    std::int64_t firstColumn = std::max<std::int64_t>(0, ceilDiv(left - w, w));
+    std::int64_t lastColumn = floorDiv(left + viewportWidth, w);
+    for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+        std::size_t begin = index.rows.starts[std::size_t(row)];
+        std::int64_t length = std::int64_t(rowEnd(index.rows, std::size_t(row)) - begin);
+        std::int64_t stop = std::min(lastColumn, length - 1);
+        for (std::int64_t column = firstColumn; column <= stop; ++column) {
+            f(begin + std::size_t(column), int(column * w - left), int(row * h - top));
         }
-        if (x <= left + viewportWidth && x + cellWidth >= left && y <= top + viewportHeight &&
-            y + cellHeight >= top) {
-            f(i, int(x - left), int(y - top));
-        }
-        x += cellWidth;
     }
 }
 
+// Where the background lookup of cells visited in text order stands in the
+// link coverage.
+struct BackgroundCursor {
+    const LinkCoverage& links;
+    std::size_t stretch = 0;
+};
+
 // The background of a cell, or null when it keeps the page background. The
-// find match wins over links; among links holding the cell the last one wins.
-const SDL_Color* cellBackground(std::size_t i) {
+// find match wins over links; among links holding the cell the last one in
+// the list wins.
+const SDL_Color* cellBackground(BackgroundCursor& cursor, std::size_t i) {
     if (findStart <= i && i < findEnd) {
         return &findBgColor;
     }
-    const SDL_Color* color = nullptr;
-    for (std::size_t k = 0; k < docLinks.size(); ++k) {
-        if (docLinks[k].start <= i && i < docLinks[k].end) {
-            color = std::int64_t(k) == focusedLink ? &linkBgSelColor : &linkBgColor;
-        }
+    const LinkCoverage& links = cursor.links;
+    if (i < links.from[cursor.stretch] ||
+        (cursor.stretch + 1 < links.from.size() && i >= links.from[cursor.stretch + 1])) {
+        cursor.stretch = stretchAt(links, i);
     }
-    return color;
+    int link = links.link[cursor.stretch];
+    if (link < 0) {
+        return nullptr;
+    }
+    return link == focusedLink ? &linkBgSelColor : &linkBgColor;
 }
 
 }  // namespace
@@ -70,16 +90,33 @@ void paintPage() {
     setDrawColor(bgColor);
     SDL_RenderClear(renderer);
 
-    forEachOnScreenCell([](std::size_t i, int x, int y) {
-        if (const SDL_Color* color = cellBackground(i)) {
-            setDrawColor(*color);
-            SDL_Rect cell = {x, y, cellWidth, cellHeight};
-            SDL_RenderFillRect(renderer, &cell);
+    const DocumentIndex& index = documentIndex();
+    BackgroundCursor cursor{index.lastLinks};
+    // Neighbouring cells of one colour on a row are filled as one rectangle:
+    // cells never overlap, so every pixel is filled once either way.
+    const SDL_Color* runColor = nullptr;
+    SDL_Rect run = {0, 0, 0, cellHeight};
+    auto fillRun = [&] {
+        if (runColor) {
+            setDrawColor(*runColor);
+            SDL_RenderFillRect(renderer, &run);
         }
+    };
+    forEachOnScreenCell(index, [&](std::size_t i, int x, int y) {
+        const SDL_Color* color = cellBackground(cursor, i);
+        if (color == runColor && y == run.y && x == run.x + run.w) {
+            run.w += cellWidth;
+            return;
+        }
+        fillRun();
+        runColor = color;
+        run = {x, y, cellWidth, cellHeight};
     });
+    fillRun();
 
     setTextColor(*pageFont, fgColor);
-    forEachOnScreenCell([](std::size_t i, int x, int y) { drawCell(*pageFont, docText[i], x, y); });
+    forEachOnScreenCell(index,
+                        [](std::size_t i, int x, int y) { drawCell(*pageFont, docText[i], x, y); });
 }
 
 void paintStatusLine(SDL_Point origin, std::string_view text) {

@@ -39,9 +39,4 @@ SDL_Color linkBgSelColor = {255, 0, 0, 255};
 SDL_Color findBgColor = {128, 128, 0, 255};
 SDL_Color statusBgColor = {0, 0, 0, 255};
 
-std::vector<std::unique_ptr<FontAtlas>> fonts;
-FontAtlas* pageFont = nullptr;
-FontAtlas* promptFont = nullptr;
-FontAtlas* statusFont = nullptr;
-
 }  // namespace quillmoss

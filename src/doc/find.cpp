@@ -1,6 +1,7 @@
 #include "doc/find.h"
 
 #include "app/shell.h"
+#include "doc/document_index.h"
 #include "doc/grid.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
@@ -62,7 +63,7 @@ std::uint64_t search(const std::u32string& query, std::uint64_t from, bool backw
 }
 
 void scrollIntoView(std::uint64_t index) {
-    CellPoint p = cellPoint(docText, index);
+    CellPoint p = cellPoint(documentIndex().rows, index);
     bool visible = scrollX <= p.x && p.x < std::int64_t(scrollX) + viewportWidth &&
                    scrollY <= p.y && p.y < std::int64_t(scrollY) + viewportHeight - cellHeight;
     if (!visible) {

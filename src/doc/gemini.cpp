@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/byte_set.h"
 #include "doc/hard_wrap.h"
 #include "doc/layout_writer.h"
 #include "doc/source_lines.h"
@@ -13,10 +14,10 @@ namespace quillmoss {
 
 namespace {
 
-constexpr std::string_view blanks = " \t";
+constexpr ByteSet blanks = byteSet(" \t");
 
 std::string_view skipBlanks(std::string_view s) {
-    return s.substr(std::min(s.find_first_not_of(blanks), s.size()));
+    return s.substr(std::min(findFirstNotOf(s, blanks), s.size()));
 }
 
 // Appends a line token by token, each token wrapped as a whole: a maximal run
@@ -24,8 +25,8 @@ std::string_view skipBlanks(std::string_view s) {
 void appendTokens(LayoutWriter& writer, std::string_view line) {
     while (!line.empty()) {
         bool blank = line[0] == ' ' || line[0] == '\t';
-        std::size_t length = std::min(
-            blank ? line.find_first_not_of(blanks) : line.find_first_of(blanks), line.size());
+        std::size_t length =
+            std::min(blank ? findFirstNotOf(line, blanks) : findFirstOf(line, blanks), line.size());
         writer.appendRun(line.substr(0, length));
         line.remove_prefix(length);
     }
@@ -35,7 +36,7 @@ void appendTokens(LayoutWriter& writer, std::string_view line) {
 // covers the row's line end too, so the whole row is the link.
 void appendLinkLine(LayoutWriter& writer, std::string_view line, std::vector<Link>& links) {
     std::string_view rest = skipBlanks(line.substr(2));
-    std::string_view target = rest.substr(0, rest.find_first_of(blanks));
+    std::string_view target = rest.substr(0, findFirstOf(rest, blanks));
     std::string_view label = skipBlanks(rest.substr(target.size()));
     std::uint64_t start = writer.text.size();
     writer.appendDecoded(label.empty() ? target : label, true);
@@ -47,7 +48,7 @@ void appendLinkLine(LayoutWriter& writer, std::string_view line, std::vector<Lin
 
 FlatDocument layoutGemini(const std::string& body, RectT<int> rect) {
     FlatDocument doc;
-    LayoutWriter writer(rect);
+    LayoutWriter writer(rect, body.size());
     bool preformatted = false;  // while on, writer.indent holds the block's indent
     std::string_view rest(body);
     std::string_view line;

@@ -1,21 +1,51 @@
 #include "doc/grid.h"
 
+#include <algorithm>
+
 #include "app/shell.h"
 
 namespace quillmoss {
 
-CellPoint cellPoint(std::u32string_view text, std::size_t index) {
-    CellPoint p;
-    std::size_t stop = std::min(index, text.size());
-    for (std::size_t i = 0; i < stop; ++i) {
+RowStarts findRowStarts(std::u32string_view text) {
+    RowStarts rows;
+    rows.textSize = text.size();
+    rows.starts.reserve(std::size_t(std::count(text.begin(), text.end(), U'\n')) + 1);
+    rows.starts.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == U'\n') {
-            p.x = 0;
-            p.y += cellHeight;
-        } else {
-            p.x += cellWidth;
+            rows.starts.push_back(i + 1);
         }
     }
-    return p;
+    return rows;
+}
+
+std::size_t rowCount(const RowStarts& rows) {
+    return rows.starts.size();
+}
+
+std::size_t rowEnd(const RowStarts& rows, std::size_t row) {
+    return row + 1 < rows.starts.size() ? rows.starts[row + 1] - 1 : rows.textSize;
+}
+
+std::size_t rowOf(const RowStarts& rows, std::size_t index) {
+    auto after = std::upper_bound(rows.starts.begin(), rows.starts.end(), index);
+    return std::size_t(after - rows.starts.begin()) - 1;
+}
+
+CellPoint cellPoint(const RowStarts& rows, std::size_t index) {
+    index = std::min(index, rows.textSize);
+    std::size_t row = rowOf(rows, index);
+    return {std::int64_t(index - rows.starts[row]) * cellWidth, std::int64_t(row) * cellHeight};
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return q * b > a ? q - 1 : q;
+}
+
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return q * b < a ? q + 1 : q;
 }
 
 }  // namespace quillmoss

@@ -2,18 +2,13 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "app/shell.h"
+#include "doc/document_index.h"
 #include "doc/find.h"
-#include "doc/gemini.h"
-#include "doc/gopher_menu.h"
 #include "doc/grid.h"
-#include "doc/markdown.h"
-#include "doc/plain_text.h"
-#include "html/html_layout.h"
 #include "nav/page_state.h"
 
 namespace quillmoss {
@@ -25,22 +20,6 @@ std::u32string docText;
 std::vector<Link> docLinks;
 
 namespace {
-
-struct LayoutChoice {
-    std::string_view contentType;
-    std::string_view ending;
-    LayoutFunction layout;
-    bool prefix = false;  // the content type only has to begin with contentType
-};
-
-// Tested in this order, by content type and then by ending.
-constexpr LayoutChoice layoutChoices[] = {
-    {"text/plain", ".txt", layoutPlainText},
-    {"text/html", ".html", layoutHtml, true},
-    {"text/markdown", ".md", layoutMarkdown},
-    {"text/gemini", ".gmi", layoutGemini},
-    {"text/gopher", ".gopher", layoutGopherMenu},
-};
 
 // The fragment of an address as the URL parser returns it (no '#', not
 // percent-decoded), or none when the address does not parse or has none.
@@ -67,27 +46,16 @@ void scrollToFragment() {
     if (!fragment) {
         return;
     }
-    auto link = std::find_if(docLinks.begin(), docLinks.end(),
-                             [&](const Link& l) { return l.anchor == *fragment; });
-    if (link == docLinks.end() || link->start >= docText.size()) {
+    const DocumentIndex& index = documentIndex();
+    auto anchor = index.anchors.find(*fragment);
+    if (anchor == index.anchors.end()) {
         return;
     }
-    scrollY = int(cellPoint(docText, link->start).y);
-}
-
-LayoutFunction chooseLayout(std::string_view contentType, std::string_view url) {
-    for (const LayoutChoice& choice : layoutChoices) {
-        if (choice.prefix ? contentType.starts_with(choice.contentType)
-                          : contentType == choice.contentType) {
-            return choice.layout;
-        }
+    const Link& link = docLinks[std::size_t(anchor->second)];
+    if (link.start >= docText.size()) {
+        return;
     }
-    for (const LayoutChoice& choice : layoutChoices) {
-        if (url.ends_with(choice.ending)) {
-            return choice.layout;
-        }
-    }
-    return nullptr;
+    scrollY = int(cellPoint(index.rows, link.start).y);
 }
 
 void installDocument() {
@@ -118,6 +86,7 @@ void installDocument() {
         docText = std::move(doc.text);
         docLinks = std::move(doc.links);
     }
+    indexDocument();
     docUrl = pageState.url;
     if (docTitle.empty()) {
         docTitle = pageState.url;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "doc/flat_document.h"
+#include "doc/layout_choice.h"  // chooseLayout, which installation uses
 
 namespace quillmoss {
 
@@ -15,12 +16,6 @@ extern std::string docUrl;
 extern std::string docTitle;  // the layout's title, or the page URL
 extern std::u32string docText;
 extern std::vector<Link> docLinks;
-
-using LayoutFunction = FlatDocument (*)(const std::string& body, RectT<int> rect);
-
-// The layout for a page: by content type first, then by the address's ending
-// (the whole string, query and fragment included). Null for neither.
-LayoutFunction chooseLayout(std::string_view contentType, std::string_view url);
 
 // Scrolls to the row of the first link whose anchor equals the fragment of
 // docUrl; nothing when the address does not parse or has no fragment.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/shell.h"
+#include "doc/byte_set.h"
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -16,10 +17,24 @@ std::string_view nextWord(std::string_view bytes) {
     if (bytes[0] == ' ' || bytes[0] == '\t') {
         return bytes.substr(0, 1);
     }
-    return bytes.substr(0, bytes.find_first_of(" \t\r\n"));
+    static constexpr ByteSet wordEnds = byteSet(" \t\r\n");
+    return bytes.substr(0, findFirstOf(bytes, wordEnds));
+}
+
+// Gives back the spare capacity of a container that holds more than half
+// its size again unused.
+template <typename Container>
+void trimSpare(Container& c) {
+    if (c.capacity() - c.size() > c.size() / 2) {
+        c.shrink_to_fit();
+    }
 }
 
 }  // namespace
+
+LayoutWriter::LayoutWriter(RectT<int> rect, std::size_t bodyBytes) : area(rect) {
+    text.reserve(bodyBytes);
+}
 
 void LayoutWriter::append(char32_t c) {
     text.push_back(c);
@@ -53,21 +68,70 @@ bool LayoutWriter::overflows(std::size_t n) const {
 }
 
 void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace) {
+    // Decoded into a small buffer and appended a buffer at a time, which
+    // costs one copy instead of one push per code point.
+    constexpr std::size_t chunkSize = 256;
+    char32_t chunk[chunkSize];
+    std::size_t n = 0;
+    auto flush = [&] {
+        text.append(chunk, n);
+        x += int(n) * cellWidth;
+        n = 0;
+    };
     const char* p = bytes.data();
     const char* end = p + bytes.size();
     while (p < end) {
         char32_t c;
-        p = decodeUtf8(p, end, c);
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            c = char32_t(static_cast<unsigned char>(*p++));
+        } else {
+            p = decodeUtf8(p, end, c);
+        }
         if (c == U'\t' && tabAsSpace) {
-            append(U' ');
-        } else if (c >= 32) {
-            append(c);
+            c = U' ';
+        } else if (c < 32) {
+            continue;
+        }
+        chunk[n++] = c;
+        if (n == chunkSize) {
+            flush();
         }
     }
+    flush();
 }
 
 void LayoutWriter::appendRun(std::string_view bytes) {
     if (bytes.empty()) {
+        return;
+    }
+    constexpr std::size_t shortRun = 64;
+    if (bytes.size() <= shortRun) {
+        // Most runs are words: decoded once, they give both the width for the
+        // wrap test and the code points to append.
+        char32_t cells[shortRun];
+        std::size_t n = 0;     // code points in the run
+        std::size_t kept = 0;  // those of 32 or more
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        for (; p < end; ++n) {
+            char32_t c;
+            if (static_cast<unsigned char>(*p) < 0x80) {
+                c = char32_t(static_cast<unsigned char>(*p++));
+            } else {
+                p = decodeUtf8(p, end, c);
+            }
+            if (c >= 32) {
+                cells[kept++] = c;
+            }
+        }
+        if (overflows(n)) {
+            newLine();
+            if (n == 1 && bytes[0] == ' ') {
+                return;
+            }
+        }
+        text.append(cells, kept);
+        x += int(kept) * cellWidth;
         return;
     }
     std::size_t n = utf8Length(bytes);
@@ -110,6 +174,8 @@ void LayoutWriter::appendWordsPlain(std::string_view bytes) {
 void LayoutWriter::finish(FlatDocument& doc, int height) {
     doc.bounds = {0, 0, area.w, height};
     doc.text = std::move(text);
+    trimSpare(doc.text);
+    trimSpare(doc.links);
 }
 
 }  // namespace quillmoss

@@ -19,7 +19,10 @@ struct LayoutWriter {
     int indent = 0;      // spaces newLine() writes at the start of a row
     std::string prefix;  // bytes newLine() writes after the indent, one cell each
 
-    explicit LayoutWriter(RectT<int> rect) : area(rect) {}
+    // With the size of the body being laid out, the text gets room for one
+    // cell per byte up front, which most pages come close to, so a large page
+    // is not copied again and again while it grows.
+    explicit LayoutWriter(RectT<int> rect, std::size_t bodyBytes = 0);
 
     // Pushes one code point and advances x by one cell; no width test.
     void append(char32_t c);
@@ -46,7 +49,8 @@ struct LayoutWriter {
     bool overflows(std::size_t n) const;
 
     // Moves the text into the document and sets its bounds to
-    // (0, 0, area.w, height).
+    // (0, 0, area.w, height). The text and the document's links give back
+    // room they do not use when it is more than half their size again.
     void finish(FlatDocument& doc, int height);
 
   private:

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "doc/byte_set.h"
+
 namespace quillmoss {
 
 namespace {
@@ -78,7 +80,8 @@ void appendInline(LayoutWriter& writer, std::string_view line, std::vector<Link>
         }
         std::size_t length = 1;
         if (line[i] != ' ' && line[i] != '\t') {
-            length = std::min(line.find_first_of(" \t", i), line.size()) - i;
+            static constexpr ByteSet blanks = byteSet(" \t");
+            length = std::min(findFirstOf(line, blanks, i), line.size()) - i;
         }
         writer.appendRun(line.substr(i, length));
         i += length;

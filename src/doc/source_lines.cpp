@@ -1,12 +1,15 @@
 #include "doc/source_lines.h"
 
+#include "doc/byte_set.h"
+
 namespace quillmoss {
 
 bool takeLine(std::string_view& rest, std::string_view& line) {
     if (rest.empty()) {
         return false;
     }
-    std::size_t lineEnd = rest.find_first_of("\r\n");
+    static constexpr ByteSet lineEnds = byteSet("\r\n");
+    std::size_t lineEnd = findFirstOf(rest, lineEnds);
     if (lineEnd == std::string_view::npos) {
         line = rest;
         rest = {};

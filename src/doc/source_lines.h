@@ -20,7 +20,7 @@ bool takeLine(std::string_view& rest, std::string_view& line);
 template <typename LineLayout>
 FlatDocument layoutLines(const std::string& body, RectT<int> rect, LineLayout layoutLine) {
     FlatDocument doc;
-    LayoutWriter writer(rect);
+    LayoutWriter writer(rect, body.size());
     std::string_view rest(body);
     std::string_view line;
     while (takeLine(rest, line)) {

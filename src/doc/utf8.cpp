@@ -26,6 +26,11 @@ int sequenceLength(const unsigned char* p, const unsigned char* end) {
     return 1;
 }
 
+// True when the four code points from p on are all ASCII.
+bool fourAscii(const char32_t* p) {
+    return (p[0] | p[1] | p[2] | p[3]) < 0x80;
+}
+
 }  // namespace
 
 const char* decodeUtf8(const char* p, const char* end, char32_t& codePoint) {
@@ -67,21 +72,46 @@ std::size_t utf8Length(std::string_view bytes) {
 }
 
 void appendUtf8(std::string& out, std::u32string_view text) {
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c <= 0x10FFFF) {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
+    // Sized once and written in place, four ASCII code points at a time where
+    // it can: a page's text is millions of code points, nearly all ASCII.
+    const char32_t* begin = text.data();
+    const char32_t* end = begin + text.size();
+    std::size_t bytes = text.size();
+    for (const char32_t* c = begin; c < end;) {
+        if (end - c >= 4 && fourAscii(c)) {
+            c += 4;
+            continue;
+        }
+        if (*c >= 0x80) {
+            bytes += *c < 0x800 ? 1 : *c < 0x10000 ? 2 : *c <= 0x10FFFF ? 3 : std::size_t(-1);
+        }
+        ++c;
+    }
+    std::size_t start = out.size();
+    out.resize(start + bytes);
+    char* p = out.data() + start;
+    for (const char32_t* c = begin; c < end; ++c) {
+        if (end - c >= 4 && fourAscii(c)) {
+            p[0] = char(c[0]);
+            p[1] = char(c[1]);
+            p[2] = char(c[2]);
+            p[3] = char(c[3]);
+            p += 4;
+            c += 3;
+        } else if (*c < 0x80) {
+            *p++ = char(*c);
+        } else if (*c < 0x800) {
+            *p++ = char(0xC0 | (*c >> 6));
+            *p++ = char(0x80 | (*c & 0x3F));
+        } else if (*c < 0x10000) {
+            *p++ = char(0xE0 | (*c >> 12));
+            *p++ = char(0x80 | ((*c >> 6) & 0x3F));
+            *p++ = char(0x80 | (*c & 0x3F));
+        } else if (*c <= 0x10FFFF) {
+            *p++ = char(0xF0 | (*c >> 18));
+            *p++ = char(0x80 | ((*c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((*c >> 6) & 0x3F));
+            *p++ = char(0x80 | (*c & 0x3F));
         }
     }
 }

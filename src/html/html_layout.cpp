@@ -110,6 +110,7 @@ void dispatchMessage(HtmlLayoutContext& context, const Message& message) {
 FlatDocument layoutHtml(const std::string& body, RectT<int> rect) {
     try {
         HtmlLayoutContext context(rect, body.size());
+        reserveLinks(context, body);
         HtmlParser parser(body, [&context](const Message& m) { dispatchMessage(context, m); });
         parser.parse();
         checkSkeleton(context);

@@ -18,9 +18,22 @@ constexpr std::uint64_t linkBytesSlack = 65536;
 }  // namespace
 
 HtmlLayoutContext::HtmlLayoutContext(RectT<int> rect, std::size_t bodySize)
-    : writer(rect),
+    : writer(rect, bodySize),
       openElements{TagId::Html},
       linkBytesLeft(std::uint64_t(bodySize) * linkBytesPerBodyByte + linkBytesSlack) {}
+
+void reserveLinks(HtmlLayoutContext& context, std::string_view body) {
+    // Every link comes from a start tag a or img, so the tags that begin with
+    // those letters bound the count, and the list need not move while it
+    // grows. A page made of little else than such tags gets room for one per
+    // 16 bytes; beyond that the list grows as usual.
+    std::size_t bound = 0;
+    for (std::size_t i = body.find('<'); i != std::string_view::npos; i = body.find('<', i + 1)) {
+        char next = i + 1 < body.size() ? body[i + 1] : '\0';
+        bound += next == 'a' || next == 'A' || next == 'i' || next == 'I';
+    }
+    context.links.reserve(std::min(bound, body.size() / 16 + 16));
+}
 
 std::int64_t rowColumns(const HtmlLayoutContext& context) {
     return cellWidth > 0 ? context.writer.area.w / cellWidth : 0;

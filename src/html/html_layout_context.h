@@ -53,6 +53,9 @@ struct HtmlLayoutContext {
     HtmlLayoutContext(RectT<int> rect, std::size_t bodySize);
 };
 
+// Makes room in links for as many links as the body can make.
+void reserveLinks(HtmlLayoutContext& context, std::string_view body);
+
 // Whole cells across the layout rectangle.
 std::int64_t rowColumns(const HtmlLayoutContext& context);
 

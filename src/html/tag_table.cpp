@@ -1,6 +1,8 @@
 #include "html/tag_table.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace quillmoss {
 
@@ -29,11 +31,28 @@ bool equalsFolded(std::string_view name, std::string_view lowerName) {
     return true;
 }
 
+// For each letter, the rows whose name begins with it (bit i for row i).
+constexpr std::array<std::uint32_t, 26> rowsByFirstLetter = [] {
+    std::array<std::uint32_t, 26> rows{};
+    for (std::size_t i = 0; i < tagNames.size(); ++i) {
+        rows[std::size_t(tagNames[i][0] - 'a')] |= std::uint32_t(1) << i;
+    }
+    return rows;
+}();
+
 }  // namespace
 
 TagId lookupTag(std::string_view name) {
-    for (std::size_t i = 0; i < tagNames.size(); ++i) {
-        if (equalsFolded(name, tagNames[i])) {
+    // Only rows with the same first letter can match; they are tried in table
+    // order, which is the order of their bits.
+    char first = name.empty() ? '\0' : toLower(name[0]);
+    if (first < 'a' || first > 'z') {
+        return TagId::Unknown;
+    }
+    for (std::uint32_t rows = rowsByFirstLetter[std::size_t(first - 'a')]; rows != 0;
+         rows &= rows - 1) {
+        int i = std::countr_zero(rows);
+        if (equalsFolded(name, tagNames[std::size_t(i)])) {
             return TagId(i + 1);
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell.h"
+#include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/plain_text.h"
 #include "html/html_layout.h"
@@ -176,6 +177,7 @@ TEST(ScrollToFragment, ScrollsToTheRowOfTheFirstLinkWithThatAnchor) {
     for (const auto& c : cases) {
         docUrl = c.url;
         docLinks = c.links;
+        indexDocument();  // links of the same count may reuse the list's buffer
         scrollY = 7;
         scrollToFragment();
         EXPECT_EQ(scrollY, c.scrollY) << c.url;

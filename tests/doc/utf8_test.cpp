@@ -71,6 +71,14 @@ TEST(AppendUtf8, EncodesStandardFormsAndSkipsValuesAboveTheRange) {
     out.clear();
     appendUtf8(out, std::u32string{U'x', char32_t(0x110000), U'y'});
     EXPECT_EQ(out, "xy");
+    // Runs of ASCII of every length between the others, which are written
+    // four at a time.
+    out = "<";
+    appendUtf8(out, U"abc\u00E9defgh\U0001F600ijklmn" + std::u32string(1, char32_t(0x110000)) +
+                        U"opqr\u20ACs");
+    EXPECT_EQ(out,
+              "<abc\xC3\xA9"
+              "defgh\xF0\x9F\x98\x80ijklmnopqr\xE2\x82\xACs");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "nav/history.h"
@@ -55,6 +56,7 @@ void resetState() {
     docTitle.clear();
     docText.clear();
     docLinks.clear();
+    indexDocument();
     findStart = noMatch;
     findEnd = noMatch;
     findQuery.clear();

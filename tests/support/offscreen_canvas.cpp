@@ -50,4 +50,13 @@ SDL_Color OffscreenCanvas::pixel(int x, int y) const {
     return c;
 }
 
+std::vector<Uint32> OffscreenCanvas::pixels() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<Uint32> out(std::size_t(w) * std::size_t(h));
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+    return out;
+}
+
 }  // namespace quillmoss::test

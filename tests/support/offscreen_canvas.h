@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <ostream>
+#include <vector>
 
 namespace quillmoss::test {
 
@@ -25,6 +26,8 @@ class OffscreenCanvas {
 
     bool ok() const { return surface_ != nullptr && renderer_ != nullptr; }
     SDL_Color pixel(int x, int y) const;
+    // Every pixel of the target, row by row, as ARGB8888.
+    std::vector<Uint32> pixels() const;
 
   private:
     SDL_Window* window_ = nullptr;

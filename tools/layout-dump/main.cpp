@@ -7,14 +7,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/shell.h"
 #include "doc/document_types.h"
-#include "doc/installation.h"
+#include "doc/layout_choice.h"
 #include "dump_format.h"
 
 namespace {
@@ -32,6 +31,27 @@ bool parsePositive(const std::string& s, int& out) {
     }
     out = int(v);
     return true;
+}
+
+// The whole file; false when it cannot be opened or read.
+bool readFile(const std::string& path, std::string& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    std::error_code unknown;
+    std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    if (!unknown) {
+        out.reserve(std::size_t(size));
+    }
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        out.append(buffer, n);
+    }
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }
 
 }  // namespace
@@ -69,13 +89,11 @@ int main(int argc, char** argv) {
     if (path.empty()) {
         return usage();
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string body;
+    if (!readFile(path, body)) {
         std::cerr << "layout-dump: cannot read " << path << "\n";
         return 1;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
     if (!typeGiven) {
         type = contentTypeForPath(path).value_or("");
     }
@@ -84,9 +102,11 @@ int main(int argc, char** argv) {
     cellHeight = cellH;
     FlatDocument doc;
     if (LayoutFunction layout = chooseLayout(type, path)) {
-        doc = layout(bytes.str(), {0, 0, width, 480});
+        doc = layout(body, {0, 0, width, 480});
     }
-    std::string out = formatLayoutDump(doc);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!writeLayoutDump(doc, stdout) || std::fflush(stdout) != 0) {
+        std::cerr << "layout-dump: cannot write the output\n";
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,48 @@
+#include "bench_pages.h"
+
+#include <map>
+#include <utility>
+
+#include "app/shell.h"
+#include "doc/installation.h"
+#include "nav/page_state.h"
+
+namespace quillmoss::bench {
+
+const std::string& benchDocument(DocumentFormat format, std::size_t size) {
+    static std::map<std::pair<DocumentFormat, std::size_t>, std::string> documents;
+    auto [it, made] = documents.try_emplace({format, size});
+    if (made) {
+        it->second = generateDocument(format, size);
+    }
+    return it->second;
+}
+
+const std::string& linkListDocument() {
+    static const std::string page = generateLinkList(directoryLinks);
+    return page;
+}
+
+void setDefaultView() {
+    windowWidth = viewportWidth = 640;
+    windowHeight = viewportHeight = 480;
+    cellWidth = 8;
+    cellHeight = 16;
+    maxColumns = 80;
+}
+
+void installPage(const std::string& body, const std::string& url) {
+    setDefaultView();
+    pageState.url = url;
+    pageState.contentType.clear();
+    pageState.body = body;
+    needsLayout = true;
+    installDocument();
+    scrollX = scrollY = 0;
+}
+
+int endScroll() {
+    return docBounds.y + docBounds.h - viewportHeight;
+}
+
+}  // namespace quillmoss::bench

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "document_generator.h"
+
+namespace quillmoss::bench {
+
+inline constexpr std::size_t oneMegabyte = 1'000'000;
+inline constexpr std::size_t fiveMegabytes = 5'000'000;
+inline constexpr std::size_t directoryLinks = 100'000;
+
+// The generated documents, made once per run and kept.
+const std::string& benchDocument(DocumentFormat format, std::size_t size);
+const std::string& linkListDocument();
+
+// The view every benchmark uses: the browser's default window (640 x 480),
+// the 8 x 16 cell and the 80-column cap.
+void setDefaultView();
+
+// Installs a body as the current page, the way a loaded page is installed;
+// the address's ending picks the layout.
+void installPage(const std::string& body, const std::string& url);
+
+// scrollY of the last screen of the installed page (the End key's).
+int endScroll();
+
+}  // namespace quillmoss::bench
