@@ -12,6 +12,7 @@
 #include "doc/gopher_menu.h"
 #include "doc/grid.h"
 #include "doc/markdown.h"
+#include "doc/pixel_math.h"
 #include "doc/plain_text.h"
 #include "html/html_layout.h"
 #include "nav/page_state.h"
@@ -35,10 +36,8 @@ struct LayoutChoice {
 
 // Tested in this order, by content type and then by ending.
 constexpr LayoutChoice layoutChoices[] = {
-    {"text/plain", ".txt", layoutPlainText},
-    {"text/html", ".html", layoutHtml, true},
-    {"text/markdown", ".md", layoutMarkdown},
-    {"text/gemini", ".gmi", layoutGemini},
+    {"text/plain", ".txt", layoutPlainText},      {"text/html", ".html", layoutHtml, true},
+    {"text/markdown", ".md", layoutMarkdown},     {"text/gemini", ".gmi", layoutGemini},
     {"text/gopher", ".gopher", layoutGopherMenu},
 };
 
@@ -72,7 +71,7 @@ void scrollToFragment() {
     if (link == docLinks.end() || link->start >= docText.size()) {
         return;
     }
-    scrollY = int(cellPoint(docText, link->start).y);
+    scrollY = clampToInt(cellPoint(docText, link->start).y);
 }
 
 LayoutFunction chooseLayout(std::string_view contentType, std::string_view url) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/shell.h"
+#include "doc/pixel_math.h"
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -23,7 +24,7 @@ std::string_view nextWord(std::string_view bytes) {
 
 void LayoutWriter::append(char32_t c) {
     text.push_back(c);
-    x += cellWidth;
+    x = saturatingAdd(x, cellWidth);
 }
 
 void LayoutWriter::newLine() {
@@ -39,7 +40,7 @@ void LayoutWriter::newLine() {
 void LayoutWriter::breakLine() {
     text.push_back(U'\n');
     x = 0;
-    y += cellHeight;
+    y = saturatingAdd(y, cellHeight);
 }
 
 void LayoutWriter::appendTab() {
