@@ -36,8 +36,10 @@ struct LayoutChoice {
 
 // Tested in this order, by content type and then by ending.
 constexpr LayoutChoice layoutChoices[] = {
-    {"text/plain", ".txt", layoutPlainText},      {"text/html", ".html", layoutHtml, true},
-    {"text/markdown", ".md", layoutMarkdown},     {"text/gemini", ".gmi", layoutGemini},
+    {"text/plain", ".txt", layoutPlainText},
+    {"text/html", ".html", layoutHtml, true},
+    {"text/markdown", ".md", layoutMarkdown},
+    {"text/gemini", ".gmi", layoutGemini},
     {"text/gopher", ".gopher", layoutGopherMenu},
 };
 
