@@ -72,19 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const std::u32string text = sampleText();
     FontAtlas* atlas = loadTrueTypeFont(fontPath(), firstHeight);
-    FUZZ_CHECK((atlas != nullptr) == opened);
-    if (atlas) {
-        ensureGlyphs(*atlas, text.substr(0, 0x80));
-        checkGlyphs(*atlas);
-        setPixelHeight(*atlas, secondHeight);
-        ensureGlyphsUtf8(*atlas, "\xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80");
-        ensureGlyphs(*atlas, text);
-        checkGlyphs(*atlas);
+    FUZZ_CHECK((atlas != nullptr) == (opened && usablePixelHeight(firstHeight)));
+    if (!atlas) {
+        std::remove(fontPath().c_str());
+        return 0;
     }
+    ensureGlyphs(*atlas, text.substr(0, 0x80));
+    checkGlyphs(*atlas);
+    setPixelHeight(*atlas, secondHeight);
+    ensureGlyphsUtf8(*atlas, "\xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80");
+    ensureGlyphs(*atlas, text);
+    checkGlyphs(*atlas);
 
+    // Start-up makes the prompt's streaming font only beside a static one.
     FontAtlas* streaming = createStreamingFont(fontPath(), firstHeight);
     beginStreaming(*streaming);
-    FUZZ_CHECK(streaming->streaming == opened);
+    FUZZ_CHECK(streaming->streaming);
     GlyphDraw draw;
     for (char32_t c : text) {
         lookupGlyph(*streaming, c, draw);
