@@ -1,14 +1,20 @@
 #include <curl/curl.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "app/main_loop.h"
 #include "app/shell.h"
 #include "nav/page_loading.h"
+#include "net/download_jobs.h"
 #include "net/url.h"
 
 int main(int argc, char** argv) {
     using namespace quillmoss;
+    // Temporary download names are drawn from rand.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
     curl_global_init(CURL_GLOBAL_ALL);
     if (argc >= 1) {
         programPath = argv[0];
@@ -24,6 +30,14 @@ int main(int argc, char** argv) {
         }
     }
     runMainLoop();
+    // Downloads still running end with the process. libcurl's global state,
+    // the settings and the standard streams they may use must not be torn
+    // down under them first, so the process ends without cleaning up; their
+    // temporary files stay behind.
+    if (runningDownloads > 0) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     curl_global_cleanup();
     return 0;
 }

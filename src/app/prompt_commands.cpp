@@ -15,6 +15,8 @@
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
 #include "nav/wait_cursor.h"
+#include "net/download_jobs.h"
+#include "net/download_threads.h"
 #include "net/external_open.h"
 #include "net/url.h"
 
@@ -69,6 +71,10 @@ void runCommand(const std::string& command) {
         SDL_SetClipboardText(pageState.url.c_str());
     } else if (c.starts_with("copy ")) {
         return;
+    } else if (c.starts_with("dl ")) {
+        startDownloadJob(downloadThread, command.substr(3));
+    } else if (c.starts_with("dlopen ")) {
+        startDownloadJob(downloadAndOpenThread, command.substr(7));
     } else if (c.starts_with("open ")) {
         openTarget(c.substr(5));
     } else if (c == "page") {

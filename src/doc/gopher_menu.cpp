@@ -73,17 +73,13 @@ void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& 
 }  // namespace
 
 FlatDocument layoutGopherMenu(const std::string& body, RectT<int> rect) {
-    FlatDocument doc;
-    LayoutWriter writer(rect);
-    std::string_view rest(body);
-    std::string_view line;
-    while (takeLine(rest, line)) {
-        if (line != ".") {
-            layoutLine(line, writer, doc.links);
-        }
-    }
-    writer.finish(doc, writer.y);
-    return doc;
+    return layoutLines(body, rect,
+                       [](std::string_view line, LayoutWriter& writer, std::vector<Link>& links) {
+                           // The "." line ends a menu on the wire; it is not shown.
+                           if (line != ".") {
+                               layoutLine(line, writer, links);
+                           }
+                       });
 }
 
 }  // namespace quillmoss

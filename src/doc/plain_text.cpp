@@ -107,15 +107,7 @@ void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& 
 }  // namespace
 
 FlatDocument layoutPlainText(const std::string& body, RectT<int> rect) {
-    FlatDocument doc;
-    LayoutWriter writer(rect);
-    std::string_view rest(body);
-    std::string_view line;
-    while (takeLine(rest, line)) {
-        layoutLine(line, writer, doc.links);
-    }
-    writer.finish(doc, writer.y);
-    return doc;
+    return layoutLines(body, rect, layoutLine);
 }
 
 }  // namespace quillmoss

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "doc/layout_writer.h"
 
 namespace quillmoss {
 
@@ -9,5 +13,21 @@ namespace quillmoss {
 // once `rest` is empty, so a body that ends with a terminator yields no extra
 // empty line and an empty body yields none at all.
 bool takeLine(std::string_view& rest, std::string_view& line);
+
+// The shape of the line-based layouts: each source line goes through
+// layoutLine(line, writer, links), and the document is as high as the rows
+// written.
+template <typename LineLayout>
+FlatDocument layoutLines(const std::string& body, RectT<int> rect, LineLayout layoutLine) {
+    FlatDocument doc;
+    LayoutWriter writer(rect);
+    std::string_view rest(body);
+    std::string_view line;
+    while (takeLine(rest, line)) {
+        layoutLine(line, writer, doc.links);
+    }
+    writer.finish(doc, writer.y);
+    return doc;
+}
 
 }  // namespace quillmoss

@@ -6,10 +6,14 @@
 #include "doc/installation.h"
 #include "nav/history.h"
 #include "nav/page_state.h"
+#include "support/download_wait.h"
 
 namespace quillmoss::test {
 
 void resetState() {
+    // Download threads read the settings; a test's downloads end before the
+    // next test's values are put in place.
+    waitForDownloads();
     mainWindow = nullptr;
     renderer = nullptr;
     waitCursor = nullptr;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace quillmoss {
+
+// True when name can be saved as one file inside the download directory on
+// any system: not empty, not "." or "..", and free of path separators,
+// drive colons, control bytes and the other characters a Windows file name
+// cannot hold (* ? " < > |).
+bool isPlainFileName(std::string_view name);
+
+}  // namespace quillmoss

@@ -1,0 +1,34 @@
+#include "net/download_threads.h"
+
+#include "app/settings.h"
+#include "net/download_file.h"
+#include "net/download_open.h"
+#include "net/external_open.h"
+
+namespace quillmoss {
+
+namespace {
+
+// Read when the download starts; the setting does not change after start-up.
+std::string downloadDirectory() {
+    return settings.dldir.value_or("Downloads");
+}
+
+}  // namespace
+
+void downloadThread(std::unique_ptr<std::string> url) {
+    std::string path;
+    std::string contentType;
+    downloadToFile(*url, downloadDirectory(), path, contentType);
+}
+
+void downloadAndOpenThread(std::unique_ptr<std::string> url) {
+    std::string path;
+    std::string contentType;
+    if (downloadToFile(*url, downloadDirectory(), path, contentType) &&
+        mayOpenDownload(path, contentType)) {
+        openWithShell(path);
+    }
+}
+
+}  // namespace quillmoss

@@ -1,0 +1,263 @@
+#include "net/download_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "net/download_chunk.h"
+#include "net/download_name.h"
+#include "support/loopback_server.h"
+#include "support/scratch_directory.h"
+
+namespace quillmoss {
+namespace {
+
+namespace fs = std::filesystem;
+using test::entryNames;
+using test::fileContent;
+using test::HttpAnswer;
+using test::LoopbackRequest;
+using test::LoopbackServer;
+using test::ScratchDirectory;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// A server answering each listed path with its answer, and anything else
+// with a 404 page.
+LoopbackServer serving(std::map<std::string, HttpAnswer> answers) {
+    return LoopbackServer([answers](const LoopbackRequest& request) {
+        auto found = answers.find(request.target);
+        HttpAnswer missing{.status = 404, .contentType = "text/plain", .body = "not found\n"};
+        return test::httpAnswer(request, found == answers.end() ? missing : found->second);
+    });
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+bool anyExecuteBit(const fs::path& path) {
+    fs::perms perms = fs::status(path).permissions();
+    return (perms & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) !=
+           fs::perms::none;
+}
+
+TEST(PlainFileName, OnlyOneNameInsideTheDirectory) {
+    struct Case {
+        std::string name;
+        bool plain;
+    } cases[] = {
+        {"report.pdf", true},
+        {"a b.txt", true},
+        {".profile", true},
+        {"...", true},
+        {"a%2F..%2Fb", true},  // escapes are not decoded: a name like any other
+        {"caf\xC3\xA9.txt", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"..\\boot.ini", false},
+        {"c:x", false},
+        {"a*", false},
+        {"a?", false},
+        {"a\"b", false},
+        {"a<b", false},
+        {"a>b", false},
+        {"a|b", false},
+        {std::string("a\0b", 3), false},
+        {"a\x01", false},
+        {"tab\there", false},
+        {"line\n", false},
+        {"\x1F", false},
+        {"del\x7F", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isPlainFileName(c.name), c.plain) << testing::PrintToString(c.name);
+    }
+}
+
+class DownloadToFile : public testing::Test {
+  protected:
+    // Where the downloads go; created by the download itself.
+    std::string directory() const { return scratch / "downloads"; }
+
+    ScratchDirectory scratch;
+    std::string path;
+    std::string contentType;
+};
+
+TEST_F(DownloadToFile, SavesTheLastPathSegmentWithTheServersType) {
+    LoopbackServer server = serving({
+        {"/files/report.pdf", {.contentType = "application/pdf", .body = "%PDF-1.4 body"}},
+        {"/files/data.bin", {.body = "untyped"}},
+    });
+    ASSERT_TRUE(server.ok() && scratch.ok());
+
+    ASSERT_TRUE(
+        downloadToFile(server.url("http", "/files/report.pdf"), directory(), path, contentType));
+    EXPECT_EQ(path, directory() + "/report.pdf");
+    EXPECT_EQ(contentType, "application/pdf");
+    EXPECT_EQ(fileContent(path), "%PDF-1.4 body");
+    EXPECT_FALSE(anyExecuteBit(path));
+
+    contentType = "earlier";
+    ASSERT_TRUE(
+        downloadToFile(server.url("http", "/files/data.bin"), directory(), path, contentType));
+    EXPECT_EQ(contentType, "earlier") << "no Content-Type leaves it unchanged";
+    EXPECT_EQ(fileContent(path), "untyped");
+
+    // The status is not looked at: an error page is saved like any answer.
+    ASSERT_TRUE(
+        downloadToFile(server.url("http", "/files/gone.txt"), directory(), path, contentType));
+    EXPECT_EQ(fileContent(path), "not found\n");
+    EXPECT_EQ(entryNames(directory()),
+              (std::set<std::string>{"report.pdf", "data.bin", "gone.txt"}));
+}
+
+TEST_F(DownloadToFile, GopherItemIsSavedUnderItsSelectorsName) {
+    LoopbackServer server([](const LoopbackRequest& request) {
+        return request.method.empty() ? "bytes of " + request.target : std::string();
+    });
+    ASSERT_TRUE(server.ok() && scratch.ok());
+    ASSERT_TRUE(
+        downloadToFile(server.url("gopher", "/9/pub/tool.tar"), directory(), path, contentType));
+    EXPECT_EQ(path, directory() + "/tool.tar");
+    EXPECT_EQ(fileContent(path), "bytes of /pub/tool.tar");
+    EXPECT_EQ(contentType, "");
+}
+
+TEST_F(DownloadToFile, RefusedNameRequestsNothingAndCreatesNothing) {
+    LoopbackServer server = serving({});
+    ASSERT_TRUE(server.ok() && scratch.ok());
+    for (const char* urlPath : {"/files/", "/", "/files/a\\b", "/files/c:d", "/files/a|b",
+                                "/files/%22%3E<x>", "/files/.."}) {
+        SCOPED_TRACE(urlPath);
+        std::string url = server.url("http", urlPath);
+        EXPECT_FALSE(downloadToFile(url, directory(), path, contentType));
+        EXPECT_EQ(path, "");
+    }
+    EXPECT_FALSE(downloadToFile("", directory(), path, contentType));
+    EXPECT_FALSE(downloadToFile("not a url", directory(), path, contentType));
+    EXPECT_THAT(server.requests(), IsEmpty());
+    EXPECT_FALSE(fs::exists(directory()));
+}
+
+TEST_F(DownloadToFile, KeepsExactlyTheSizeLimit) {
+    ASSERT_TRUE(scratch.ok());
+    struct Case {
+        std::size_t size;
+        bool announced;
+        bool saved;
+    } cases[] = {
+        {std::size_t(maxDownloadBytes), true, true},
+        {std::size_t(maxDownloadBytes) + 1, true, false},
+        {std::size_t(maxDownloadBytes) + 1, false, false},  // the closed connection ends it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.announced ? " announced" : " unannounced"));
+        // The head from the scripted answer, the body appended in one go.
+        LoopbackServer server([c](const LoopbackRequest& request) {
+            std::string bytes = test::httpAnswer(request, {.contentType = "application/zip",
+                                                           .announcedLength = c.size,
+                                                           .announceLength = c.announced});
+            bytes.append(c.size, 'z');
+            return bytes;
+        });
+        ASSERT_TRUE(server.ok());
+        EXPECT_EQ(downloadToFile(server.url("http", "/big.zip"), directory(), path, contentType),
+                  c.saved);
+        if (c.saved) {
+            EXPECT_THAT(entryNames(directory()), ElementsAre("big.zip"));
+            EXPECT_EQ(fs::file_size(path), c.size);
+            fs::remove(path);
+        } else {
+            EXPECT_THAT(entryNames(directory()), IsEmpty()) << "not even the temporary file";
+        }
+    }
+}
+
+TEST_F(DownloadToFile, SecondDownloadReplacesTheFile) {
+    std::string body = "first version, the longer one";
+    LoopbackServer server([&body](const LoopbackRequest& request) {
+        return test::httpAnswer(request, {.contentType = "text/plain", .body = body});
+    });
+    ASSERT_TRUE(server.ok() && scratch.ok());
+    std::string url = server.url("http", "/files/notes.txt");
+    ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
+    EXPECT_EQ(fileContent(path), body);
+
+    // Even a file made executable since is replaced by a plain one.
+    ::chmod(path.c_str(), 0755);
+    body = "second";
+    ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
+    EXPECT_EQ(fileContent(path), "second");
+    EXPECT_FALSE(anyExecuteBit(path));
+    EXPECT_THAT(entryNames(directory()), ElementsAre("notes.txt"));
+}
+
+TEST_F(DownloadToFile, FailedTransferLeavesNoFileAndKeepsTheEarlierOne) {
+    LoopbackServer server = serving({
+        {"/short/report.pdf",
+         {.contentType = "application/pdf", .body = "ten bytes!", .announcedLength = 100}},
+    });
+    ASSERT_TRUE(server.ok() && scratch.ok());
+    fs::create_directory(directory());
+    writeFile(directory() + "/report.pdf", "earlier download");
+    fs::create_directory(scratch / "local");
+    writeFile(scratch / "local/report.pdf", "a local file");
+
+    for (std::string url :
+         {server.url("http", "/short/report.pdf"),
+          "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/report.pdf",
+          "file://" + (scratch / "local/report.pdf"),
+          "ftp://127.0.0.1:" + std::to_string(server.port()) + "/report.pdf"}) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(downloadToFile(url, directory(), path, contentType));
+        EXPECT_THAT(entryNames(directory()), ElementsAre("report.pdf"));
+        EXPECT_EQ(fileContent(directory() + "/report.pdf"), "earlier download");
+    }
+    EXPECT_EQ(path, "");
+}
+
+TEST_F(DownloadToFile, CreatesOnlyTheLastDirectoryLevel) {
+    LoopbackServer server = serving({{"/a.txt", {.contentType = "text/plain", .body = "a"}}});
+    ASSERT_TRUE(server.ok() && scratch.ok());
+    std::string url = server.url("http", "/a.txt");
+
+    EXPECT_FALSE(downloadToFile(url, scratch / "missing/downloads", path, contentType));
+    EXPECT_FALSE(fs::exists(scratch / "missing"));
+
+    writeFile(scratch / "plain-file", "not a directory");
+    EXPECT_FALSE(downloadToFile(url, scratch / "plain-file", path, contentType));
+    EXPECT_EQ(fileContent(scratch / "plain-file"), "not a directory");
+
+    ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
+    EXPECT_EQ(fileContent(directory() + "/a.txt"), "a");
+    EXPECT_EQ(server.requests().size(), 1u) << "no transfer without a place to save to";
+}
+
+TEST_F(DownloadToFile, NeverWritesIntoATemporaryNameThatIsTaken) {
+    LoopbackServer server = serving({{"/a.txt", {.contentType = "text/plain", .body = "mine"}}});
+    ASSERT_TRUE(server.ok() && scratch.ok());
+    // The name the next draw would give belongs to someone else already.
+    std::srand(1234);
+    std::string taken = "tmp" + std::to_string(std::rand() % 1'000'000);
+    std::srand(1234);
+    fs::create_directory(directory());
+    writeFile(directory() + "/" + taken, "another download's part");
+
+    ASSERT_TRUE(downloadToFile(server.url("http", "/a.txt"), directory(), path, contentType));
+    EXPECT_EQ(fileContent(path), "mine");
+    EXPECT_EQ(fileContent(directory() + "/" + taken), "another download's part");
+    EXPECT_EQ(entryNames(directory()), (std::set<std::string>{"a.txt", taken}));
+}
+
+}  // namespace
+}  // namespace quillmoss

@@ -1,0 +1,63 @@
+// A server on 127.0.0.1 whose downloads never finish, for tests of what the
+// browser does while one is under way. Prints the port, then answers every
+// HTTP request with a head announcing 1,000,000 bytes of application/pdf
+// and the first 1,000 of them, prints "sent" and keeps the connection open
+// without sending more, until it is killed.
+//   stall-server
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool readHead(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    while (bytes.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return false;
+        }
+        bytes.append(buffer, std::size_t(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(listener, 16) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        return 1;
+    }
+    std::printf("%d\n", ntohs(address.sin_port));
+    std::fflush(stdout);
+
+    std::string answer =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: 1000000\r\n\r\n" +
+        std::string(1000, 'p');
+    std::vector<int> held;  // open until the process ends
+    for (;;) {
+        int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        if (readHead(fd) && ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) > 0) {
+            std::printf("sent\n");
+            std::fflush(stdout);
+        }
+        held.push_back(fd);
+    }
+}

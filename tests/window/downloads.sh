@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Downloads in the built browser under Xvfb, typed on its prompt line: one
+# that completes into the "dldir" directory, and quitting while another is
+# still under way.
+#   downloads.sh BROWSER SERVE-DIRECTORY STALL-SERVER FIXTURE-DIR
+set -euo pipefail
+browser=$(realpath "$1")
+serve=$(realpath "$2")
+stall=$(realpath "$3")
+fixtures=$(realpath "$4")
+source "$(dirname "$0")/lib.sh"
+
+server_pids=()
+extra_cleanup='for p in "${server_pids[@]}"; do kill "$p" 2>/dev/null || true; done'
+
+# Starts a server that prints its port first, logging to $work/NAME.log;
+# sets $port.
+start_server() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.log" &
+  server_pids+=($!)
+  port=""
+  for _ in $(seq 100); do
+    port=$(head -1 "$work/$name.log")
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  [ -n "$port" ] || fail "$name did not start"
+}
+
+# Waits up to ten seconds for a shell condition.
+wait_for() {
+  for _ in $(seq 100); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Types a ":" command on the prompt line and submits it. The ":" opens the
+# prompt; the rest follows once the prompt has taken over the frames.
+command_line() {
+  xdotool type ":"
+  sleep 0.3
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+}
+
+mkdir "$work/site"
+cp "$fixtures/page.txt" "$work/site/"
+start_server site "$serve" "$work/site"
+site_port=$port
+start_server stall "$stall"
+stall_port=$port
+
+# A download into the directory the settings name, created for it.
+echo "dldir saved" >config.txt
+start_browser
+command_line "dl http://127.0.0.1:$site_port/page.txt"
+wait_for '[ -f saved/page.txt ]' || fail "nothing saved: $(ls saved 2>&1)"
+cmp -s saved/page.txt "$fixtures/page.txt" || fail "the saved file differs"
+[ "$(ls saved)" = "page.txt" ] || fail "left behind: $(ls saved)"
+stop_browser
+rm config.txt
+
+# Quitting while a download is under way ends the program at once with
+# status 0; only the temporary file stays, in the default directory.
+start_browser
+command_line "dl http://127.0.0.1:$stall_port/files/report.pdf"
+wait_for 'grep -q sent "$work/stall.log"' || fail "the download did not start"
+command_line "q"
+expect_exit
+left=$(ls Downloads)
+[[ "$left" =~ ^tmp[0-9]{1,6}$ ]] || fail "Downloads holds: $left"
+echo "download window tests passed"
