@@ -1,6 +1,7 @@
 // The HTML tokenizer on its own, then the whole HTML layout, on the same
 // bytes at any geometry.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>

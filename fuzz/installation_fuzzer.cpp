@@ -3,6 +3,7 @@
 // the fragment. Input: the geometry, a byte for the column limit, the
 // content type and the address as length-prefixed fields, then the body.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
