@@ -10,6 +10,7 @@
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
+#include "doc/pixel_math.h"
 #include "nav/history.h"
 #include "nav/page_loading.h"
 #include "net/external_open.h"
@@ -36,8 +37,10 @@ const Link* focusedLinkOrNull() {
     return &docLinks[std::size_t(focusedLink)];
 }
 
-void scrollBy(int dy) {
-    scrollY += dy;
+// Nothing clamps the scroll position, but it stays an int: far past either
+// end it stops at the end of the int range.
+void scrollBy(std::int64_t dy) {
+    scrollY = clampToInt(scrollY + dy);
     needsRedraw = true;
 }
 
@@ -51,7 +54,7 @@ void scrollHome() {
 // viewport; a short page moves down.
 void scrollToEnd() {
     scrollX = 0;
-    scrollY = docBounds.y + docBounds.h - viewportHeight;
+    scrollY = clampToInt(std::int64_t(docBounds.y) + docBounds.h - viewportHeight);
     needsRedraw = true;
 }
 
@@ -220,7 +223,7 @@ std::uint64_t textIndexAt(int windowX, int windowY) {
     float lx = float(windowX);
     float ly = float(windowY);
     SDL_RenderWindowToLogical(renderer, windowX, windowY, &lx, &ly);
-    return pixelToTextIndex(int(lx) + scrollX, int(ly) + scrollY);
+    return pixelToTextIndex(saturatingAdd(int(lx), scrollX), saturatingAdd(int(ly), scrollY));
 }
 
 // The first link holding a text index, or -1.
@@ -327,7 +330,7 @@ void handleMouseWheel(const SDL_MouseWheelEvent& event) {
         sign = 0;
     }
     if (sign != 0) {
-        scrollBy(-sign * 3 * cellHeight);
+        scrollBy(-sign * 3 * std::int64_t(cellHeight));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "doc/find.h"
 #include "doc/grid.h"
 #include "doc/installation.h"
+#include "doc/pixel_math.h"
 #include "text/truetype_font.h"
 
 namespace quillmoss {
@@ -137,7 +138,7 @@ void scrollFocusIntoView() {
     bool visible = scrollX <= p->x && p->x < std::int64_t(scrollX) + viewportWidth &&
                    scrollY <= p->y && p->y < std::int64_t(scrollY) + viewportHeight - cellHeight;
     if (!visible) {
-        scrollY = int(p->y - viewportHeight / 2);
+        scrollY = clampToInt(p->y - viewportHeight / 2);
     }
     needsRedraw = true;
 }

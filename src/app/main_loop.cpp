@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -112,10 +111,10 @@ void createFonts() {
     }
 
     if (settings.fontscale) {
-        // A factor whose cell would not fit an int is ignored.
+        // A factor whose cell would pass the largest cell is ignored.
         std::int64_t w = std::int64_t(fontCellWidth) * *settings.fontscale;
         std::int64_t h = std::int64_t(fontCellHeight) * *settings.fontscale;
-        if (w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max()) {
+        if (w <= maxCellSize && h <= maxCellSize) {
             fontCellWidth = int(w);
             fontCellHeight = int(h);
         }

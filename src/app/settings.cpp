@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace quillmoss {
@@ -23,10 +24,11 @@ void readColor(std::istream& in, std::optional<SettingColor>& out) {
     out = c;
 }
 
-void readPositivePair(std::istream& in, std::optional<std::pair<int, int>>& out) {
+void readPositivePair(std::istream& in, std::optional<std::pair<int, int>>& out,
+                      int most = std::numeric_limits<int>::max()) {
     int a;
     int b;
-    if (in >> a >> b && a > 0 && b > 0) {
+    if (in >> a >> b && a > 0 && b > 0 && a <= most && b <= most) {
         out = {a, b};
     }
 }
@@ -44,7 +46,8 @@ void readFont(std::istream& in, std::optional<FontSetting>& out) {
         std::string path;
         int size;
         std::error_code error;
-        if (in >> path >> size && size > 0 && std::filesystem::exists(path, error)) {
+        if (in >> path >> size && size > 0 && size <= maxCellSize &&
+            std::filesystem::exists(path, error)) {
             out = FontSetting{3, path, size};
         }
     }
@@ -59,7 +62,7 @@ void readLine(const std::string& line, Settings& out) {
     if (key == "window") {
         readPositivePair(in, out.window);
     } else if (key == "char") {
-        readPositivePair(in, out.charSize);
+        readPositivePair(in, out.charSize, maxCellSize);
     } else if (key == "fontscale") {
         int factor;
         if (in >> factor && factor > 0) {
@@ -89,17 +92,21 @@ void readLine(const std::string& line, Settings& out) {
 
 }  // namespace
 
+void readSettings(std::istream& in, Settings& out) {
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            readLine(line, out);
+        }
+    }
+}
+
 bool readSettings(const std::string& path, Settings& out) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return false;
     }
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line[0] != '#') {
-            readLine(line, out);
-        }
-    }
+    readSettings(file, out);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,12 @@ struct Settings {
     std::optional<FontSetting> font;
 };
 
+// The largest cell side, and the largest TrueType size, that a setting may
+// ask for ("char", "fontscale", "font ttf"): far more than any screen shows,
+// and small enough that sums of cells and glyph metrics stay within int. A
+// line asking for more is ignored like any other bad setting.
+inline constexpr int maxCellSize = 4096;
+
 // Read once at start-up; download threads read dldir, so it never changes
 // after that.
 extern Settings settings;
@@ -44,5 +51,7 @@ extern Settings settings;
 // skipped; a later valid line for a key replaces an earlier one. False, with
 // nothing changed, when the file cannot be opened.
 bool readSettings(const std::string& path, Settings& out);
+// The same over the lines of a stream.
+void readSettings(std::istream& in, Settings& out);
 
 }  // namespace quillmoss

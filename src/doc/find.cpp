@@ -4,6 +4,7 @@
 #include "doc/document_index.h"
 #include "doc/grid.h"
 #include "doc/installation.h"
+#include "doc/pixel_math.h"
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -67,7 +68,7 @@ void scrollIntoView(std::uint64_t index) {
     bool visible = scrollX <= p.x && p.x < std::int64_t(scrollX) + viewportWidth &&
                    scrollY <= p.y && p.y < std::int64_t(scrollY) + viewportHeight - cellHeight;
     if (!visible) {
-        scrollY = int(p.y - viewportHeight / 2);
+        scrollY = clampToInt(p.y - viewportHeight / 2);
     }
 }
 

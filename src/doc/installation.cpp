@@ -9,6 +9,7 @@
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/grid.h"
+#include "doc/pixel_math.h"
 #include "nav/page_state.h"
 
 namespace quillmoss {
@@ -55,7 +56,7 @@ void scrollToFragment() {
     if (link.start >= docText.size()) {
         return;
     }
-    scrollY = int(cellPoint(index.rows, link.start).y);
+    scrollY = clampToInt(cellPoint(index.rows, link.start).y);
 }
 
 void installDocument() {

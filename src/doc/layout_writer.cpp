@@ -4,6 +4,7 @@
 
 #include "app/shell.h"
 #include "doc/byte_set.h"
+#include "doc/pixel_math.h"
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -38,7 +39,7 @@ LayoutWriter::LayoutWriter(RectT<int> rect, std::size_t bodyBytes) : area(rect) 
 
 void LayoutWriter::append(char32_t c) {
     text.push_back(c);
-    x += cellWidth;
+    x = saturatingAdd(x, cellWidth);
 }
 
 void LayoutWriter::newLine() {
@@ -54,7 +55,7 @@ void LayoutWriter::newLine() {
 void LayoutWriter::breakLine() {
     text.push_back(U'\n');
     x = 0;
-    y += cellHeight;
+    y = saturatingAdd(y, cellHeight);
 }
 
 void LayoutWriter::appendTab() {
@@ -75,7 +76,7 @@ void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace) {
     std::size_t n = 0;
     auto flush = [&] {
         text.append(chunk, n);
-        x += int(n) * cellWidth;
+        x = clampToInt(x + std::int64_t(n) * cellWidth);
         n = 0;
     };
     const char* p = bytes.data();
@@ -131,7 +132,7 @@ void LayoutWriter::appendRun(std::string_view bytes) {
             }
         }
         text.append(cells, kept);
-        x += int(kept) * cellWidth;
+        x = clampToInt(x + std::int64_t(kept) * cellWidth);
         return;
     }
     std::size_t n = utf8Length(bytes);

@@ -9,7 +9,8 @@ namespace quillmoss {
 
 // The append state every layout builds its text through. It keeps x and y in
 // step with the text: x = (code points since the last '\n') x cellWidth and
-// y = (number of '\n') x cellHeight, using the view's cell size at layout time.
+// y = (number of '\n') x cellHeight, using the view's cell size at layout time;
+// a position past the largest int stays there (saturatingAdd).
 // Byte arguments are only read during the call.
 struct LayoutWriter {
     std::u32string text;

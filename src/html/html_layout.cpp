@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/shell.h"
+#include "doc/pixel_math.h"
 #include "doc/utf8.h"
 #include "html/anchor.h"
 #include "html/block_quote.h"
@@ -117,7 +118,7 @@ FlatDocument layoutHtml(const std::string& body, RectT<int> rect) {
         FlatDocument doc;
         doc.title = std::string(context.titleText);
         doc.links = std::move(context.links);
-        context.writer.finish(doc, context.writer.y + cellHeight);
+        context.writer.finish(doc, saturatingAdd(context.writer.y, cellHeight));
         return doc;
     } catch (const std::exception& e) {
         return errorPage(e.what(), rect);

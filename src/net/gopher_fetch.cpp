@@ -10,10 +10,6 @@
 
 namespace quillmoss {
 
-namespace {
-
-// The content type of a Gopher item, from the item type that follows the
-// path's first "/"; empty when the type names no document we lay out.
 std::string_view gopherContentType(std::string_view url, std::string_view path) {
     if (path == "/") {
         return "text/gopher";  // the server's root menu
@@ -36,8 +32,6 @@ std::string_view gopherContentType(std::string_view url, std::string_view path) 
             return {};
     }
 }
-
-}  // namespace
 
 bool fetchGopher(const std::string& url, FetchResult& out) {
     std::string path;

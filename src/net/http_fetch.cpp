@@ -3,6 +3,7 @@
 #include "net/known_document.h"
 #include "net/page_body.h"
 #include "net/page_transfer.h"
+#include "net/response_head.h"
 #include "net/response_info.h"
 
 namespace quillmoss {
@@ -14,11 +15,14 @@ bool fetchHttp(const std::string& url, FetchResult& out) {
         return false;
     }
     CURL* h = handle.get();
+    ResponseHead head;
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeadLine);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &head);
 
     // A failed HEAD is no refusal by itself: the address's ending may still
     // name a known type, and the GET then runs with the full limit.
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    if (curl_easy_perform(h) == CURLE_OK) {
+    if (curl_easy_perform(h) == CURLE_OK && head.complete) {
         out = {};
         readResponseInfo(h, out);
     }
@@ -33,7 +37,8 @@ bool fetchHttp(const std::string& url, FetchResult& out) {
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBodyChunk);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-    if (curl_easy_perform(h) != CURLE_OK) {
+    head.complete = false;
+    if (curl_easy_perform(h) != CURLE_OK || !head.complete) {
         return false;
     }
     out = {};

@@ -15,6 +15,9 @@ using std::uint16_t;
 using std::uint32_t;
 using std::uint64_t;
 
+// The smallest units per em a font may declare.
+constexpr int minLineHeight = 16;
+
 uint16_t u16(const unsigned char* p) {
     return uint16_t(p[0] << 8 | p[1]);
 }
@@ -183,12 +186,14 @@ bool fontFileIsSafe(const unsigned char* data, std::size_t size) {
     if (locaFormat > 1 || numGlyphs == 0 || longMetrics == 0) {
         return false;
     }
-    // Glyphs are scaled by the pixel height over the line height; without a
-    // positive line height there is no scale.
+    // Glyphs are scaled by the pixel height over the line height. No real
+    // font has lines shorter than the smallest em a font may have; shorter
+    // ones (or none) would scale outlines up so far that rasterising a glyph
+    // takes seconds and the rasteriser's own arithmetic runs out of range.
     const unsigned char* lineMetrics = file.at(hhea->offset + 4);
     int lineHeight = std::int16_t(u16(lineMetrics)) - std::int16_t(u16(lineMetrics + 2)) +
                      std::int16_t(u16(lineMetrics + 4));
-    if (lineHeight <= 0) {
+    if (lineHeight < minLineHeight) {
         return false;
     }
     // Glyphs past the long metrics share the last advance and keep a bearing.

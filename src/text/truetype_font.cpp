@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/settings.h"
 #include "app/shell.h"
 #include "doc/utf8.h"
 #include "text/font_file.h"
@@ -74,6 +75,10 @@ bool addGlyphs(FontAtlas& atlas, std::u32string_view text, Uint32 start) {
 
 }  // namespace
 
+bool usablePixelHeight(int height) {
+    return height > 0 && height <= maxCellSize;
+}
+
 FontGeometry fontGeometry(int ascent, int descent, int lineGap, float pixelHeight) {
     FontGeometry g;
     g.ascent = ascent;
@@ -105,6 +110,9 @@ void measureGlyph(const stbtt_fontinfo& font, int glyph, const FontGeometry& geo
 }
 
 FontAtlas* loadTrueTypeFont(const std::string& path, int pixelHeight) {
+    if (!usablePixelHeight(pixelHeight)) {
+        return nullptr;
+    }
     OpenFont font;
     if (!openFontFile(path, font)) {
         return nullptr;
@@ -137,7 +145,7 @@ bool ensureGlyphsUtf8(FontAtlas& atlas, std::string_view text) {
 }
 
 void setPixelHeight(FontAtlas& atlas, int height) {
-    if (!atlas.isTrueType || height <= 0) {
+    if (!atlas.isTrueType || !usablePixelHeight(height)) {
         return;
     }
     if (atlas.kind == AtlasKind::Streaming) {

@@ -31,8 +31,13 @@ FontGeometry fontGeometry(const stbtt_fontinfo& font, float pixelHeight);
 void measureGlyph(const stbtt_fontinfo& font, int glyph, const FontGeometry& geometry,
                   AtlasGlyph& entry);
 
+// Glyphs are made at pixel heights from 1 to the largest cell (maxCellSize);
+// the rasteriser is not safe far beyond that.
+bool usablePixelHeight(int height);
+
 // A new static atlas for the font file, appended to the shell's fonts, with no
-// glyph prepared yet; null when the file cannot be opened as a font.
+// glyph prepared yet; null when the file cannot be opened as a font or the
+// height is not usable.
 FontAtlas* loadTrueTypeFont(const std::string& path, int pixelHeight);
 
 // Prepares the glyphs of the text's code points that a static TrueType atlas
@@ -48,7 +53,8 @@ bool ensureGlyphsUtf8(FontAtlas& atlas, std::string_view text);
 
 // A new cell height: a static TrueType atlas measures and rasterises its
 // glyphs again at that height; a streaming one uses it for glyphs streamed
-// from now on; a bitmap font is stretched to the cell anyway.
+// from now on; a bitmap font is stretched to the cell anyway. A height that
+// is not usable changes nothing.
 void setPixelHeight(FontAtlas& atlas, int height);
 
 }  // namespace quillmoss

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"
@@ -394,6 +396,31 @@ TEST_F(Bindings, FullScreenTogglesAndReadsTheSizeBack) {
     EXPECT_EQ(windowWidth, w);
     EXPECT_EQ(viewportWidth, w);
     EXPECT_EQ(viewportHeight, h);
+}
+
+// Nothing clamps the scroll position, but it stays an int: a page as tall
+// as the int range and keys pressed past either end stop there.
+TEST_F(Bindings, ScrollingStopsAtTheEndsOfTheIntRange) {
+    docBounds = {0, 0, 640, INT_MAX};
+    handleKeyDown(key(SDLK_END));
+    EXPECT_EQ(scrollY, INT_MAX - 480);
+    handleKeyDown(key(SDLK_PAGEDOWN));
+    handleKeyDown(key(SDLK_PAGEDOWN));
+    EXPECT_EQ(scrollY, INT_MAX);
+    handleMouseWheel(wheel(-1));
+    EXPECT_EQ(scrollY, INT_MAX);
+    SDL_MouseMotionEvent motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.x = 600;
+    motion.y = 400;
+    handleMouseMotion(motion);  // a document pixel past the int range hits nothing
+    EXPECT_EQ(focusedLink, -1);
+
+    scrollY = INT_MIN + 10;
+    handleKeyDown(key(SDLK_UP));
+    EXPECT_EQ(scrollY, INT_MIN);
+    handleKeyDown(key(SDLK_SPACE, KMOD_LSHIFT));
+    EXPECT_EQ(scrollY, INT_MIN);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"
@@ -116,6 +118,15 @@ TEST_F(LinkFocus, LinkPastTheTextIsFocusedWithoutScrolling) {
     EXPECT_EQ(focusedLink, 10);
     EXPECT_EQ(scrollY, 123);
     EXPECT_FALSE(needsRedraw);
+}
+
+TEST_F(LinkFocus, LinkPastTheIntRangeScrollsToItsEnd) {
+    cellHeight = 4096;
+    docText = std::u32string(600000, U'\n') + U"far";
+    docLinks = {{600000, 600003, "far", ""}};
+    moveLinkFocus(false);
+    EXPECT_EQ(focusedLink, 0);
+    EXPECT_EQ(scrollY, INT_MAX);
 }
 
 }  // namespace

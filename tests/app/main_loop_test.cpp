@@ -49,7 +49,9 @@ TEST(MainLoop, SettingsChooseTheFontAndTheCellSize) {
         {std::nullopt, std::nullopt, 1, 8, 8},
         {std::nullopt, 3, 1, 24, 24},
         {std::nullopt, std::nullopt, 2, 8, 16},
-        {std::nullopt, 1 << 30, 0, 8, 16},  // a factor that would overflow is ignored
+        {std::nullopt, 1 << 30, 0, 8, 16},   // a factor that would overflow is ignored
+        {std::nullopt, 256, 0, 2048, 4096},  // the largest cell
+        {std::nullopt, 257, 0, 8, 16},       // past it: ignored
     };
     for (const auto& c : cases) {
         test::resetState();

@@ -48,6 +48,10 @@ TEST_F(ReadSettings, SizesAndFactors) {
     }
     EXPECT_EQ(read("char 10 20\n").charSize, (Pair{10, 20}));
     EXPECT_EQ(read("char 0 20\n").charSize, std::nullopt);
+    // A cell larger than any screen is a bad setting.
+    EXPECT_EQ(read("char 4096 4096\n").charSize, (Pair{4096, 4096}));
+    EXPECT_EQ(read("char 4097 20\n").charSize, std::nullopt);
+    EXPECT_EQ(read("char 20 2147483647\n").charSize, std::nullopt);
     EXPECT_EQ(read("fontscale 2\n").fontscale, 2);
     EXPECT_EQ(read("fontscale 0\n").fontscale, std::nullopt);
     EXPECT_EQ(read("fontscale -2\n").fontscale, std::nullopt);
@@ -87,6 +91,8 @@ TEST_F(ReadSettings, FontsAndDownloadDirectory) {
     EXPECT_EQ(ttf.font->fontSize, 18);
     EXPECT_EQ(type(read("font ttf /no/such/font.ttf 18")), 0);
     EXPECT_EQ(type(read("font ttf " + existing + " 0")), 0);
+    EXPECT_EQ(type(read("font ttf " + existing + " 4096")), 3);
+    EXPECT_EQ(type(read("font ttf " + existing + " 4097")), 0);
     EXPECT_EQ(type(read("font ttf " + existing + " 18\nfont vga\n")), 2);  // the later line wins
     EXPECT_EQ(read("dldir /tmp/my downloads\n").dldir, "/tmp/my");
     EXPECT_EQ(read("dldir\n").dldir, std::nullopt);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
@@ -92,6 +94,18 @@ TEST(FindInPage, CentresAMatchOutOfViewOnly) {
     scrollY = 1000;
     findInPage("pin", false);
     EXPECT_EQ(scrollY, 5 * 16 - 240);
+}
+
+// A page taller than the int range, as 4096-pixel rows can make one: the
+// match's row is as far down as a scroll position goes.
+TEST(FindInPage, AMatchPastTheIntRangeScrollsToItsEnd) {
+    cellHeight = 4096;
+    viewportWidth = 640;
+    viewportHeight = 480;
+    docText = std::u32string(600000, U'\n') + U"needle";
+    findInPage("needle", false);
+    EXPECT_EQ(findStart, 600000u);
+    EXPECT_EQ(scrollY, INT_MAX);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Hostile bodies for the Gemini, Gopher menu and Markdown layouts: each must
-// give a sound page at every geometry. The bodies are large enough that a
-// scan repeated per byte or per token would not finish, and the output is
-// held to a fixed number of cells per input byte.
+// Hostile bodies for the plain text, Gemini, Gopher menu and Markdown
+// layouts: each must give a sound page at every geometry. The bodies are
+// large enough that a scan repeated per byte or per token would not finish,
+// and the output is held to a fixed number of cells per input byte.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "doc/installation.h"
 #include "doc/layout_case.h"
 #include "doc/markdown.h"
+#include "doc/plain_text.h"
 
 namespace quillmoss {
 namespace {
@@ -36,9 +37,9 @@ std::string repeat(std::string_view unit, std::size_t totalBytes) {
     return s;
 }
 
-std::string randomBytes(std::string_view alphabet, std::uint32_t seed) {
+std::string randomBytes(std::string_view alphabet, std::uint32_t seed, std::size_t size = big) {
     std::mt19937 random(seed);
-    std::string s(big, '\0');
+    std::string s(size, '\0');
     for (char& c : s) {
         c = alphabet.empty() ? char(random()) : alphabet[random() % alphabet.size()];
     }
@@ -75,6 +76,12 @@ const std::vector<Body>& hostileBodies() {
         b.push_back({"preformatted controls", "```\n" + std::string(big, '\x01')});
         b.push_back({"code line", "    " + std::string(big, 'x')});
         b.push_back({"menu tabs", "1" + std::string(big, '\t')});
+        // The longest line a page may hold, and a million links of each kind.
+        b.push_back({"a line of 5,000,000 bytes", randomBytes(markup, 4, 5 * big)});
+        b.push_back({"a million addresses", repeat("http:// ", 8 * big)});
+        b.push_back({"a million Gemini links", repeat("=>a\n", 4 * big)});
+        b.push_back({"a million menu items", repeat("1\t\t\t\n", 5 * big)});
+        b.push_back({"a million Markdown links", repeat("[](b)", 5 * big)});
         return b;
     }();
     return bodies;
@@ -111,17 +118,45 @@ TEST_P(BadInput, EveryBodyGivesASoundPageAtEveryGeometry) {
             FlatDocument doc = GetParam().layout(body.bytes, rect);
             test::expectSoundPage(doc, rect);
             EXPECT_LE(doc.text.size(), 32 * body.bytes.size());
+            EXPECT_LE(doc.links.size(), body.bytes.size());
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BadInput,
-                         testing::Values(NamedLayout{"Gemini", layoutGemini},
+                         testing::Values(NamedLayout{"PlainText", layoutPlainText},
+                                         NamedLayout{"Gemini", layoutGemini},
                                          NamedLayout{"GopherMenu", layoutGopherMenu},
                                          NamedLayout{"Markdown", layoutMarkdown}),
                          [](const testing::TestParamInfo<NamedLayout>& info) {
                              return std::string(info.param.name);
                          });
+
+// Each link of a million is laid out once: the layouts make exactly one link
+// per unit, in order.
+TEST(BadInputLinks, AMillionLinksGiveAMillionLinks) {
+    cellWidth = 8;
+    cellHeight = 16;
+    const struct {
+        const char* name;
+        LayoutFunction layout;
+        std::string unit;
+    } cases[] = {
+        {"plain text", layoutPlainText, "http://a "},
+        {"Gemini", layoutGemini, "=>a\n"},
+        {"Gopher menu", layoutGopherMenu, "1a\t\t\t\n"},
+        {"Markdown", layoutMarkdown, "[a](b) "},
+    };
+    constexpr std::size_t count = 1000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlatDocument doc = c.layout(repeat(c.unit, count * c.unit.size()), {0, 0, 640, 480});
+        ASSERT_EQ(doc.links.size(), count);
+        for (std::size_t i = 1; i < count; ++i) {
+            ASSERT_LE(doc.links[i - 1].end, doc.links[i].start) << i;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace quillmoss

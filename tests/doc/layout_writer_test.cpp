@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -101,6 +102,27 @@ INSTANTIATE_TEST_SUITE_P(
                    U"a bc", 4, 0},
         WriterCase{"PlainWordsStopAtALineEnd", 80, 0, 0, "", plain("a\r\nb"), U"a", 1, 0}),
     [](const testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+
+// Rows and columns past the int range: the positions stay at the largest
+// int, and a row that full still wraps every run.
+TEST(LayoutWriter, PositionsPastTheIntRangeStayAtItsEnd) {
+    cellWidth = 1 << 30;
+    cellHeight = 1 << 30;
+    LayoutWriter w({0, 0, 640, 480});
+    w.append(U'a');
+    EXPECT_EQ(w.x, 1 << 30);
+    w.append(U'b');
+    w.append(U'c');
+    EXPECT_EQ(w.x, INT_MAX);
+    EXPECT_TRUE(w.overflows(0));
+    w.appendRun("d");
+    EXPECT_EQ(w.text, U"abc\nd");
+    EXPECT_EQ(w.x, 1 << 30);
+    EXPECT_EQ(w.y, 1 << 30);
+    w.breakLine();
+    w.breakLine();
+    EXPECT_EQ(w.y, INT_MAX);
+}
 
 }  // namespace
 }  // namespace quillmoss

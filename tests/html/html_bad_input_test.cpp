@@ -189,6 +189,45 @@ TEST_F(HtmlBadInput, FiveMillionBytesOfMarkupCharacters) {
     EXPECT_EQ(layoutHtml(htmlPage(comments), page640).text, errorHeading + U"no html tag");
 }
 
+// Runs as long as a page may be, each met once by the tokenizer: a word, an
+// attribute value, a comment, a script, and a tag with a million attributes.
+TEST_F(HtmlBadInput, FiveMillionByteRunsInOnePass) {
+    const std::string run(5000000, 'x');
+    FlatDocument word = layoutHtml(htmlPage(run), page640);
+    ASSERT_FALSE(isErrorPage(word));
+    EXPECT_EQ(word.text,
+              U"\n" + std::u32string(run.size(), U'x'));  // wrapped once, then overflowing
+
+    FlatDocument value = layoutHtml(htmlPage("<a href=\"" + run + "\">v</a>"), page640);
+    ASSERT_EQ(value.links.size(), 1u);
+    EXPECT_EQ(value.links[0].target.size(), run.size());
+
+    for (const std::string& hidden : {"<!--" + run + "-->", "<script>" + run + "</script>",
+                                      "<style>" + run + "</style>", "<?" + run + "?>"}) {
+        FlatDocument doc = layoutHtml(htmlPage(hidden + "y"), page640);
+        EXPECT_EQ(doc.text, U"y");
+    }
+
+    std::string attributes = "<p";
+    while (attributes.size() < 5000000) {
+        attributes += " a";
+    }
+    FlatDocument many = layoutHtml(htmlPage(attributes + ">z</p>"), page640);
+    EXPECT_EQ(rowsOf(many.text), (std::vector<std::string>{"", "z", ""}));
+}
+
+TEST_F(HtmlBadInput, AMillionLinks) {
+    std::string body;
+    for (int i = 0; i < 1000000; ++i) {
+        body += "<a>x</a>";
+    }
+    FlatDocument doc = layoutHtml(htmlPage(body), page640);
+    ASSERT_FALSE(isErrorPage(doc));
+    ASSERT_EQ(doc.links.size(), 1000000u);
+    EXPECT_EQ(doc.links.back().end, doc.text.size());
+    expectWellFormed(doc);
+}
+
 TEST_F(HtmlBadInput, TenThousandNestedLists) {
     const int depth = 10000;
     for (const char* list : {"ul", "ol"}) {

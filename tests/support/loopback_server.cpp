@@ -80,7 +80,13 @@ LoopbackRequest parseRequest(std::string raw) {
 }  // namespace
 
 LoopbackServer::LoopbackServer(LoopbackHandler handler, const TlsIdentity* tls)
-    : handler_(std::move(handler)), tls_(tls) {
+    : LoopbackServer(LoopbackScript([handler = std::move(handler)](const LoopbackRequest& request) {
+                         return LoopbackReply{handler(request)};
+                     }),
+                     tls) {}
+
+LoopbackServer::LoopbackServer(LoopbackScript script, const TlsIdentity* tls)
+    : script_(std::move(script)), tls_(tls) {
     if (tls_) {
         // TLS writes go through plain write(), which would raise SIGPIPE when a
         // client hangs up mid-answer.
@@ -176,7 +182,15 @@ void LoopbackServer::answer(int fd) {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
     }
-    if (connection.sendAll(handler_(request)) && connection.ssl) {
+    LoopbackReply reply = script_(request);
+    bool sent = connection.sendAll(reply.bytes);
+    if (reply.reset) {
+        // Closing with a zero linger time aborts the connection.
+        linger abort = {1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        return;
+    }
+    if (sent && connection.ssl) {
         SSL_shutdown(connection.ssl.get());
     }
     ::shutdown(fd, SHUT_WR);

@@ -27,6 +27,14 @@ struct LoopbackRequest {
 // them, so an answer may announce more or less than it sends.
 using LoopbackHandler = std::function<std::string(const LoopbackRequest&)>;
 
+// An answer that may end in a reset: after the bytes the connection is
+// aborted (TCP RST) instead of closed, as by a server that crashed.
+struct LoopbackReply {
+    std::string bytes;
+    bool reset = false;
+};
+using LoopbackScript = std::function<LoopbackReply(const LoopbackRequest&)>;
+
 // A scripted server on 127.0.0.1 with a port of its own, one connection at
 // a time on one thread. It tells HTTP from Gopher by the request line, so
 // one server answers both. With a TLS identity every connection starts with
@@ -34,6 +42,7 @@ using LoopbackHandler = std::function<std::string(const LoopbackRequest&)>;
 class LoopbackServer {
   public:
     explicit LoopbackServer(LoopbackHandler handler, const TlsIdentity* tls = nullptr);
+    explicit LoopbackServer(LoopbackScript script, const TlsIdentity* tls = nullptr);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -52,7 +61,7 @@ class LoopbackServer {
     void serve();
     void answer(int fd);
 
-    LoopbackHandler handler_;
+    LoopbackScript script_;
     const TlsIdentity* tls_;
     int listener_ = -1;
     int port_ = 0;

@@ -7,6 +7,8 @@ namespace quillmoss::test {
 
 OffscreenCanvas::OffscreenCanvas(int width, int height, bool windowRenderer) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The window's pixels stay in memory: no GL driver is loaded for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return;
     }

@@ -134,6 +134,12 @@ TEST_F(FontValidation, HostileTablesAreRefused) {
              put16(f, hhea + 4, 0);
              put16(f, hhea + 6, 0);
          }},
+        {"lines shorter than the smallest em",
+         [=](Bytes& f) {
+             put16(f, hhea + 4, 15);
+             put16(f, hhea + 6, 0);
+             put16(f, hhea + 8, 0);
+         }},
         {"glyph past glyf",
          [](Bytes& f) { put32(f, tableOffset(f, "loca") + 4 * 36, 0x00FFFFFF); }},
         {"glyph header past glyf",

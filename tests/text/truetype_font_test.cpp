@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "app/shell.h"
 #include "support/offscreen_canvas.h"
 #include "text/bitmap_font.h"
@@ -125,6 +126,17 @@ TEST_F(TrueTypeFont, LoadingGivesAnEmptyStaticAtlas) {
     test::TempFile notAFont(Bytes(2000, 'x'));
     EXPECT_EQ(loadTrueTypeFont(notAFont.path(), 16), nullptr);
     EXPECT_EQ(fonts.size(), 1u);
+}
+
+// Heights from 1 to the largest cell; the rasteriser is not safe far past it.
+TEST_F(TrueTypeFont, HeightsPastTheLargestCellAreRefused) {
+    EXPECT_EQ(loadTrueTypeFont(file.path(), 0), nullptr);
+    EXPECT_EQ(loadTrueTypeFont(file.path(), maxCellSize + 1), nullptr);
+    EXPECT_EQ(fonts.size(), 1u);
+    FontAtlas* largest = loadTrueTypeFont(file.path(), maxCellSize);
+    ASSERT_NE(largest, nullptr);
+    setPixelHeight(*largest, 1 << 30);
+    EXPECT_EQ(largest->pixelHeight, float(maxCellSize));
 }
 
 TEST_F(TrueTypeFont, ABatchMapsTheMissingCodePointsAndPrintsStatistics) {

@@ -22,7 +22,8 @@ start_server() {
   server_pids+=($!)
   port=""
   for _ in $(seq 100); do
-    port=$(head -1 "$work/$name.log")
+    # The log may not exist yet: the server's shell makes it.
+    port=$(head -1 "$work/$name.log" 2>/dev/null || true)
     [ -n "$port" ] && break
     sleep 0.05
   done

@@ -33,9 +33,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$browser" "$fixtures/page.html" &
 browser_pid=$!
 wid=""
+# The renderer may replace the first window it is given: the window is
+# the one found twice in a row.
+seen=""
 for _ in $(seq 100); do
   wid=$(xdotool search --onlyvisible --pid "$browser_pid" 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
+  [ -n "$wid" ] && [ "$wid" = "$seen" ] && break
+  seen=$wid
   sleep 0.1
 done
 [ -n "$wid" ] || fail "no window appeared"

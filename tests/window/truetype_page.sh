@@ -36,9 +36,13 @@ fail() { echo "FAIL: $*"; cat "$work/out.txt" 2>/dev/null || true; exit 1; }
 start_browser() {
   "$browser" "$@" >"$work/out.txt" &
   browser_pid=$!
+  # The renderer may replace the first window it is given: the window is
+  # the one found twice in a row.
+  local seen=""
   for _ in $(seq 100); do
     wid=$(xdotool search --onlyvisible --pid "$browser_pid" 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
+    [ -n "$wid" ] && [ "$wid" = "$seen" ] && break
+    seen=$wid
     sleep 0.1
   done
   [ -n "$wid" ] || fail "no window appeared"

@@ -1,0 +1,12 @@
+// The gemini layout at any geometry.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "doc/gemini.h"
+#include "layout_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    quillmoss::fuzz::runLayout(data, size, quillmoss::layoutGemini, false);
+    return 0;
+}
