@@ -30,8 +30,9 @@ mkdir "$work/cwd"
 cd "$work/cwd"  # the browser reads config.txt from here
 
 # Starts the browser with the given arguments and waits for its window ($wid).
+# Its standard output goes to $work/out.txt.
 start_browser() {
-  "$browser" "$@" &
+  "$browser" "$@" >"$work/out.txt" &
   browser_pid=$!
   wid=""
   # The renderer may replace the first window it is given: the window is
