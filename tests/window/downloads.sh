@@ -10,26 +10,6 @@ stall=$(realpath "$3")
 fixtures=$(realpath "$4")
 source "$(dirname "$0")/lib.sh"
 
-server_pids=()
-extra_cleanup='for p in "${server_pids[@]}"; do kill "$p" 2>/dev/null || true; done'
-
-# Starts a server that prints its port first, logging to $work/NAME.log;
-# sets $port.
-start_server() {
-  local name=$1
-  shift
-  "$@" >"$work/$name.log" &
-  server_pids+=($!)
-  port=""
-  for _ in $(seq 100); do
-    # The log may not exist yet: the server's shell makes it.
-    port=$(head -1 "$work/$name.log" 2>/dev/null || true)
-    [ -n "$port" ] && break
-    sleep 0.05
-  done
-  [ -n "$port" ] || fail "$name did not start"
-}
-
 # Waits up to ten seconds for a shell condition.
 wait_for() {
   for _ in $(seq 100); do
@@ -39,12 +19,9 @@ wait_for() {
   return 1
 }
 
-# Types a ":" command on the prompt line and submits it. The ":" opens the
-# prompt; the rest follows once the prompt has taken over the frames.
+# Types a ":" command on the prompt line and submits it.
 command_line() {
-  xdotool type ":"
-  sleep 0.3
-  xdotool type --delay 30 "$1"
+  type_text ":$1"
   xdotool key Return
 }
 

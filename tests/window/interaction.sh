@@ -11,27 +11,9 @@ command -v xclip >/dev/null || fail "missing xclip (run tools/install-deps)"
 
 mkdir "$work/site"
 cp "$fixtures/page.txt" "$work/site/"
-server_pid=""
-extra_cleanup='[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true'
-"$serve" "$work/site" >"$work/port" &
-server_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/port" ] && break
-  sleep 0.05
-done
-port=$(cat "$work/port")
-[ -n "$port" ] || fail "the loopback server did not start"
+start_server site "$serve" "$work/site"
 address="http://127.0.0.1:$port/page.txt"
 
-# Types text into the window and gives the frames time to take it. The
-# first key may open the prompt line, which takes over from the next frame
-# (20 ms) on, so the rest follows after a pause.
-type_text() {
-  xdotool type "${1:0:1}"
-  sleep 0.1
-  xdotool type --delay 20 "${1:1}"
-  sleep 0.3
-}
 press() {
   xdotool key "$1"
   sleep 0.3

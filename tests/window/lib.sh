@@ -9,11 +9,11 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 browser_pid=""
-extra_cleanup=""
+server_pids=()
 cleanup() {
   [ -n "$browser_pid" ] && kill "$browser_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$extra_cleanup" ] && eval "$extra_cleanup"
+  for p in "${server_pids[@]}"; do kill "$p" 2>/dev/null || true; done
   [ -n "${KEEP_SHOT:-}" ] && cp "$work/shot.png" "$KEEP_SHOT" 2>/dev/null
   rm -rf "$work"
 }
@@ -76,6 +76,33 @@ expect_exit() {
   wait "$browser_pid" || status=$?
   browser_pid=""
   [ "$status" -eq 0 ] || fail "browser exited with $status"
+}
+
+# Starts a server that prints its port first, logging to $work/NAME.log;
+# sets $port.
+start_server() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.log" &
+  server_pids+=($!)
+  port=""
+  for _ in $(seq 100); do
+    # The log may not exist yet: the server's shell makes it.
+    port=$(head -1 "$work/$name.log" 2>/dev/null || true)
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  [ -n "$port" ] || fail "$name did not start"
+}
+
+# Types text into the window and gives the frames time to take it. The
+# first key may open the prompt line, which takes over from the next frame
+# (20 ms) on, so the rest follows after a pause.
+type_text() {
+  xdotool type "${1:0:1}"
+  sleep 0.3
+  xdotool type --delay 30 "${1:1}"
+  sleep 0.3
 }
 
 shoot() { import -window "$wid" "$work/shot.png"; }

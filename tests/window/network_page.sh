@@ -11,16 +11,7 @@ source "$(dirname "$0")/lib.sh"
 mkdir "$work/site"
 cp "$fixtures/page.txt" "$fixtures/page.gopher" "$work/site/"
 head -c 5000001 /dev/zero | tr '\0' 'x' >"$work/site/big.txt"
-server_pid=""
-extra_cleanup='[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true'
-"$serve" "$work/site" >"$work/port" &
-server_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/port" ] && break
-  sleep 0.05
-done
-port=$(cat "$work/port")
-[ -n "$port" ] || fail "the loopback server did not start"
+start_server site "$serve" "$work/site"
 site="127.0.0.1:$port"
 
 # The text fixture over HTTP and as a Gopher text item: shown from the first
