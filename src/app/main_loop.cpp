@@ -142,6 +142,13 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+void updateWindowTitle() {
+    if (titleChanged) {
+        titleChanged = false;
+        SDL_SetWindowTitle(mainWindow, docTitle.c_str());
+    }
+}
+
 void handleBrowsingEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -186,10 +193,7 @@ void runBrowsingFrame() {
         }
         SDL_RenderPresent(renderer);
     }
-    if (titleChanged) {
-        titleChanged = false;
-        SDL_SetWindowTitle(mainWindow, docTitle.c_str());
-    }
+    updateWindowTitle();
     SDL_Delay(frameDelayMs);
 }
 

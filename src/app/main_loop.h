@@ -25,6 +25,9 @@ void runBrowsingFrame();
 // and asks for a layout.
 void handleWindowEvent(const SDL_WindowEvent& event);
 
+// Copies the document title to the window when a navigation asked for it.
+void updateWindowTitle();
+
 // Handles one event of the browsing frame.
 void handleBrowsingEvent(const SDL_Event& event);
 

@@ -118,10 +118,7 @@ void runPromptStep(SDL_Renderer* target) {
         paintPage();
         promptDirty = true;
     }
-    if (titleChanged) {
-        titleChanged = false;
-        SDL_SetWindowTitle(mainWindow, docTitle.c_str());
-    }
+    updateWindowTitle();
     if (promptActive) {
         if (!promptDirty) {
             SDL_Delay(frameDelayMs);

@@ -17,24 +17,13 @@ using test::HttpAnswer;
 using test::LoopbackRequest;
 using test::LoopbackServer;
 using test::ProcessOutcome;
+using test::requestMethods;
+using test::serving;
 using testing::ElementsAre;
 
 ProcessOutcome cli(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), QUILLMOSS_CLI);
     return test::runProcess(arguments);
-}
-
-std::vector<std::string> methods(const LoopbackServer& server) {
-    std::vector<std::string> seen;
-    for (const LoopbackRequest& request : server.requests()) {
-        seen.push_back(request.method);
-    }
-    return seen;
-}
-
-LoopbackServer serving(HttpAnswer answer) {
-    return LoopbackServer(
-        [answer](const LoopbackRequest& request) { return test::httpAnswer(request, answer); });
 }
 
 class Cli : public testing::Test {
@@ -66,7 +55,7 @@ TEST_F(Cli, SummaryShowsWhereARedirectPoints) {
                            "\nResponse Code: 301\nContent Type: text/html\nContent Length: "
                            "12\nLocation: http://elsewhere/new\n");
     EXPECT_EQ(run.err, "");
-    EXPECT_THAT(methods(server), ElementsAre("HEAD"));
+    EXPECT_THAT(requestMethods(server), ElementsAre("HEAD"));
 }
 
 TEST_F(Cli, SummaryLeavesOutWhatTheAnswerLacks) {
@@ -100,8 +89,8 @@ TEST_F(Cli, OutputModeWritesTheBodyAsIs) {
     ProcessOutcome run = cli({"-o", server.url("http", "/data")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, body);
-    EXPECT_EQ(run.err, "");                            // no progress meter
-    EXPECT_THAT(methods(server), ElementsAre("GET"));  // the redirect is not followed
+    EXPECT_EQ(run.err, "");                                   // no progress meter
+    EXPECT_THAT(requestMethods(server), ElementsAre("GET"));  // the redirect is not followed
 }
 
 TEST_F(Cli, OutputModeReadsWhateverSchemeTheUserTypes) {

@@ -18,22 +18,10 @@ namespace {
 using test::HttpAnswer;
 using test::LoopbackRequest;
 using test::LoopbackServer;
+using test::requestMethods;
+using test::serving;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-std::vector<std::string> methods(const LoopbackServer& server) {
-    std::vector<std::string> seen;
-    for (const LoopbackRequest& request : server.requests()) {
-        seen.push_back(request.method);
-    }
-    return seen;
-}
-
-// A server that gives the same answer to every request.
-LoopbackServer serving(HttpAnswer answer) {
-    return LoopbackServer(
-        [answer](const LoopbackRequest& request) { return test::httpAnswer(request, answer); });
-}
 
 TEST(FetchHttp, HeadDecidesByContentTypeOrAddressEnding) {
     struct Case {
@@ -59,13 +47,13 @@ TEST(FetchHttp, HeadDecidesByContentTypeOrAddressEnding) {
         FetchResult result;
         EXPECT_EQ(fetchHttp(server.url("http", c.path), result), c.accepted);
         if (c.accepted) {
-            EXPECT_THAT(methods(server), ElementsAre("HEAD", "GET"));
+            EXPECT_THAT(requestMethods(server), ElementsAre("HEAD", "GET"));
             EXPECT_EQ(result.body, "the body");
             EXPECT_EQ(result.contentType, c.contentType);
             EXPECT_EQ(result.responseCode, 200);
             EXPECT_EQ(result.contentLength, 8u);
         } else {
-            EXPECT_THAT(methods(server), ElementsAre("HEAD"));  // refused without a GET
+            EXPECT_THAT(requestMethods(server), ElementsAre("HEAD"));  // refused without a GET
         }
     }
 }
@@ -139,7 +127,7 @@ TEST(FetchHttp, RedirectIsTheDocumentWithItsLocation) {
     EXPECT_EQ(result.responseCode, 301);
     EXPECT_EQ(result.location, "http://elsewhere/new.html");
     EXPECT_EQ(result.body, "<p>moved</p>");
-    EXPECT_THAT(methods(server), ElementsAre("HEAD", "GET"));  // nothing followed
+    EXPECT_THAT(requestMethods(server), ElementsAre("HEAD", "GET"));  // nothing followed
 }
 
 TEST(FetchHttp, LocationCountsOnlyForRedirects) {
@@ -168,7 +156,7 @@ TEST(FetchHttp, FailedHeadLeavesTheDecisionToTheEnding) {
     EXPECT_EQ(result.body, "late");
     EXPECT_EQ(result.contentType, "application/x-later");
     EXPECT_FALSE(fetchHttp(server.url("http", "/notes"), result));
-    EXPECT_THAT(methods(server), ElementsAre("HEAD", "GET", "HEAD"));
+    EXPECT_THAT(requestMethods(server), ElementsAre("HEAD", "GET", "HEAD"));
 }
 
 TEST(FetchHttp, NoServerFailsWithAResetResult) {

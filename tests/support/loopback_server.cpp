@@ -196,6 +196,19 @@ void LoopbackServer::answer(int fd) {
     ::shutdown(fd, SHUT_WR);
 }
 
+LoopbackServer serving(HttpAnswer answer) {
+    return LoopbackServer(
+        [answer](const LoopbackRequest& request) { return httpAnswer(request, answer); });
+}
+
+std::vector<std::string> requestMethods(const LoopbackServer& server) {
+    std::vector<std::string> seen;
+    for (const LoopbackRequest& request : server.requests()) {
+        seen.push_back(request.method);
+    }
+    return seen;
+}
+
 std::string httpAnswer(const LoopbackRequest& request, const HttpAnswer& answer) {
     std::string bytes = "HTTP/1.1 " + std::to_string(answer.status) + " Scripted\r\n";
     if (!answer.contentType.empty()) {

@@ -89,6 +89,12 @@ struct HttpAnswer {
 // is a HEAD.
 std::string httpAnswer(const LoopbackRequest& request, const HttpAnswer& answer);
 
+// A server that gives the same answer to every request.
+LoopbackServer serving(HttpAnswer answer);
+
+// The methods of the requests a server has seen, in order.
+std::vector<std::string> requestMethods(const LoopbackServer& server);
+
 // A port on 127.0.0.1 that nothing listens on.
 int closedPort();
 
