@@ -10,21 +10,22 @@ namespace quillmoss {
 
 bool fetchHttp(const std::string& url, FetchResult& out) {
     out = {};
-    EasyHandle handle = openPageTransfer(url);
-    if (!handle) {
-        return false;
-    }
-    CURL* h = handle.get();
     ResponseHead head;
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeadLine);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &head);
-
-    // A failed HEAD is no refusal by itself: the address's ending may still
-    // name a known type, and the GET then runs with the full limit.
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    if (curl_easy_perform(h) == CURLE_OK && head.complete) {
-        out = {};
-        readResponseInfo(h, out);
+    {
+        EasyHandle handle = openPageTransfer(url);
+        if (!handle) {
+            return false;
+        }
+        CURL* h = handle.get();
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeadLine);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, &head);
+        // A failed HEAD is no refusal by itself: the address's ending may
+        // still name a known type, and the GET then runs with the full limit.
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        if (curl_easy_perform(h) == CURLE_OK && head.complete) {
+            out = {};
+            readResponseInfo(h, out);
+        }
     }
     if (!isKnownDocument(url, out.contentType)) {
         return false;
@@ -34,7 +35,16 @@ bool fetchHttp(const std::string& url, FetchResult& out) {
     }
     PageBody body(out.contentLength == 0 ? maxPageBytes : std::size_t(out.contentLength));
 
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    // The GET gets a handle of its own: libcurl 7.88 keeps a pointer into the
+    // previous transfer's freed header list and unfolds a folded first header
+    // line of the next answer into it.
+    EasyHandle handle = openPageTransfer(url);
+    if (!handle) {
+        return false;
+    }
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeadLine);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &head);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBodyChunk);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
     head.complete = false;

@@ -89,6 +89,16 @@ std::vector<Fault> faults() {
         {"5,000,001 bytes with no length",
          always(head("Content-Type: text/plain\r\n") + std::string(maxPageBytes + 1, 'x')), "http",
          "/endless.txt", fails},
+        // The GET must not run on the HEAD's handle: libcurl 7.88 unfolds a
+        // folded first header line into the HEAD's freed header list.
+        {"answers the HEAD, folds the GET's first header line",
+         plainText(4,
+                   [] {
+                       return LoopbackReply{
+                           "HTTP/1.1 200 OK\r\n folded: x\r\nContent-Type: text/plain\r\n"
+                           "Content-Length: 4\r\nConnection: close\r\n\r\nbody"};
+                   }),
+         "http", "/folded.txt", fails},
         {"status line without a code", always("HTTP/1.1 OK\r\n\r\nbody"), "http", "/a.txt", fails},
         {"status line with a bad code", always("HTTP/1.1 2x0 OK\r\n\r\nbody"), "http", "/a.txt",
          fails},
