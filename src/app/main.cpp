@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     using namespace quillmoss;
     // Temporary download names are drawn from rand.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // A file-size limit (ulimit -f) must fail a download's write, not end
+    // the browser.
+    std::signal(SIGXFSZ, SIG_IGN);
     curl_global_init(CURL_GLOBAL_ALL);
     if (argc >= 1) {
         programPath = argv[0];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -12,6 +13,9 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "doc/installation.h"
+#include "doc/utf8.h"
+#include "net/download_temp_file.h"
+#include "net/download_threads.h"
 #include "text/bitmap_font.h"
 #include "text/streaming_font.h"
 #include "text/truetype_font.h"
@@ -26,20 +30,13 @@ void applyColor(const std::optional<SettingColor>& setting, SDL_Color& color) {
     }
 }
 
-bool startUp() {
-    readSettings("config.txt", settings);
-    if (settings.window) {
-        windowWidth = settings.window->first;
-        windowHeight = settings.window->second;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return false;
-    }
+// The window and its renderer at the current window size; neither is left
+// behind when one of them cannot be made.
+bool openWindow() {
     mainWindow =
         SDL_CreateWindow("Browser", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowWidth,
                          windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!mainWindow) {
-        SDL_Quit();
         return false;
     }
     // No vertical sync: the frame delay paces the loop.
@@ -47,8 +44,33 @@ bool startUp() {
     if (!renderer) {
         SDL_DestroyWindow(mainWindow);
         mainWindow = nullptr;
-        SDL_Quit();
         return false;
+    }
+    return true;
+}
+
+bool startUp() {
+    readSettings("config.txt", settings);
+    if (settings.window) {
+        windowWidth = settings.window->first;
+        windowHeight = settings.window->second;
+    }
+    // Left by a browser that was killed while it downloaded.
+    removeStaleTemporaryFiles(downloadDirectory());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    if (!openWindow()) {
+        // The "window" setting may ask for more than the renderer allows.
+        std::fprintf(stderr, "Cannot open a window of %d x %d (%s); opening 640 x 480\n",
+                     windowWidth, windowHeight, SDL_GetError());
+        windowWidth = 640;
+        windowHeight = 480;
+        if (!openWindow()) {
+            std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+            SDL_Quit();
+            return false;
+        }
     }
     SDL_SetWindowKeyboardGrab(mainWindow, SDL_FALSE);
     waitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
@@ -145,7 +167,8 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
 void updateWindowTitle() {
     if (titleChanged) {
         titleChanged = false;
-        SDL_SetWindowTitle(mainWindow, docTitle.c_str());
+        // The desktop takes valid UTF-8 only, and a NUL would cut the rest.
+        SDL_SetWindowTitle(mainWindow, displayableUtf8(docTitle).c_str());
     }
 }
 

@@ -1,15 +1,20 @@
 #include "app/settings.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "net/local_file.h"
 
 namespace quillmoss {
 
 Settings settings;
 
 namespace {
+
+// A settings file is a few dozen short lines; anything much larger is not one.
+constexpr std::size_t maxSettingsBytes = 1 << 20;
 
 void readColor(std::istream& in, std::optional<SettingColor>& out) {
     SettingColor c;
@@ -102,11 +107,21 @@ void readSettings(std::istream& in, Settings& out) {
 }
 
 bool readSettings(const std::string& path, Settings& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    LocalFileError error;
+    std::optional<std::string> bytes = readLocalFile(path, maxSettingsBytes, &error);
+    if (!bytes) {
+        // No file at all is the usual case and needs no word.
+        if (error == LocalFileError::notRegular) {
+            std::fprintf(stderr, "Ignoring settings file %s: not a regular file\n", path.c_str());
+        } else if (error == LocalFileError::tooLarge) {
+            std::fprintf(stderr, "Ignoring settings file %s: larger than 1 MiB\n", path.c_str());
+        } else if (error == LocalFileError::unreadable) {
+            std::fprintf(stderr, "Ignoring settings file %s: cannot be read\n", path.c_str());
+        }
         return false;
     }
-    readSettings(file, out);
+    std::istringstream in(std::move(*bytes));
+    readSettings(in, out);
     return true;
 }
 

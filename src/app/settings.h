@@ -49,7 +49,8 @@ extern Settings settings;
 // Reads a settings file into `out`, one "key values..." line at a time. Lines
 // that are empty, start with '#', name no key or carry invalid values are
 // skipped; a later valid line for a key replaces an earlier one. False, with
-// nothing changed, when the file cannot be opened.
+// nothing changed, when the file cannot be opened, is not a regular file or
+// is larger than 1 MiB (the last two say so on standard error).
 bool readSettings(const std::string& path, Settings& out);
 // The same over the lines of a stream.
 void readSettings(std::istream& in, Settings& out);

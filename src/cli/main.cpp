@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 
+#include <csignal>
 #include <string_view>
 
 #include "cli/transfer_modes.h"
@@ -7,6 +8,9 @@
 // cli -r URL | cli -o URL | cli -d URL FILE. Anything else does nothing; the
 // exit status is always 0.
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) the write fails instead of ending
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     curl_global_init(CURL_GLOBAL_ALL);
     std::string_view option = argc >= 2 ? argv[1] : "";
     if (argc == 3 && option == "-r") {

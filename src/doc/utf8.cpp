@@ -116,4 +116,79 @@ void appendUtf8(std::string& out, std::u32string_view text) {
     }
 }
 
+namespace {
+
+// The range the byte at position k (1 to 3) of a sequence led by lead must
+// lie in to be well-formed; the first continuation byte narrows the range for
+// the leads that would allow over-long forms, surrogates or values past
+// U+10FFFF.
+bool continues(unsigned char lead, int k, unsigned char b) {
+    if (k == 1) {
+        switch (lead) {
+            case 0xE0:
+                return b >= 0xA0 && b <= 0xBF;
+            case 0xED:
+                return b >= 0x80 && b <= 0x9F;
+            case 0xF0:
+                return b >= 0x90 && b <= 0xBF;
+            case 0xF4:
+                return b >= 0x80 && b <= 0x8F;
+            default:
+                break;
+        }
+    }
+    return isContinuation(b);
+}
+
+int wellFormedLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+}  // namespace
+
+std::string displayableUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto lead = static_cast<unsigned char>(bytes[i]);
+        int length = wellFormedLength(lead);
+        int k = 1;
+        while (k < length && i + std::size_t(k) < bytes.size() &&
+               continues(lead, k, static_cast<unsigned char>(bytes[i + std::size_t(k)]))) {
+            ++k;
+        }
+        if (length == 0 || k < length) {
+            // One replacement for the longest start of a sequence that was
+            // still well-formed, or for the single byte that began none.
+            out += "\xEF\xBF\xBD";
+            i += std::size_t(length == 0 ? 1 : k);
+            continue;
+        }
+        char32_t c;
+        decodeUtf8(bytes.data() + i, bytes.data() + bytes.size(), c);
+        if (!isControl(c)) {
+            out.append(bytes.substr(i, std::size_t(length)));
+        }
+        i += std::size_t(length);
+    }
+    return out;
+}
+
 }  // namespace quillmoss

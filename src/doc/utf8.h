@@ -15,6 +15,12 @@ const char* decodeUtf8(const char* p, const char* end, char32_t& codePoint);
 // The number of code points repeated decodeUtf8 calls yield for the bytes.
 std::size_t utf8Length(std::string_view bytes);
 
+// The bytes as valid UTF-8 for a window title or a line of a terminal: each
+// ill-formed sequence (the longest start of one that was still well-formed,
+// or a single byte that begins none) becomes U+FFFD, and the control
+// characters U+0000-U+001F and U+007F-U+009F are removed.
+std::string displayableUtf8(std::string_view bytes);
+
 // Appends the standard UTF-8 form of every code point; code points above
 // U+10FFFF have none and are skipped.
 void appendUtf8(std::string& out, std::u32string_view text);

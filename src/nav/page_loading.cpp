@@ -1,11 +1,7 @@
 #include "nav/page_loading.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <new>
 #include <optional>
-#include <stdexcept>
 
 #include "app/shell.h"
 #include "doc/document_types.h"
@@ -17,39 +13,17 @@
 #include "net/fetch_result.h"
 #include "net/gopher_fetch.h"
 #include "net/http_fetch.h"
+#include "net/local_file.h"
 #include "net/url.h"
 
 namespace quillmoss {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The whole file, byte for byte, or none when it cannot be read completely.
-std::optional<std::string> readFileBytes(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    try {
-        char chunk[65536];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-            bytes.append(chunk, n);
-        }
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    } catch (const std::length_error&) {
-        return std::nullopt;
-    }
-    if (std::ferror(file.get())) {
-        return std::nullopt;
-    }
-    return bytes;
-}
+// No page file is read that is larger: a page of that size is far past
+// anything the layouts are made for, and the limit keeps a link to a huge
+// or endless file from taking the machine's memory.
+constexpr std::size_t maxPageFileBytes = 50'000'000;
 
 // A link's target made absolute against the page; empty when there is none
 // or it cannot be resolved.
@@ -160,9 +134,11 @@ bool openFile(const std::string& path) {
     if (!contentType) {
         return false;
     }
+    // A directory with a known ending opens as an empty page; FIFOs,
+    // devices and other files that are not regular are refused.
     std::string body;
     if (!std::filesystem::is_directory(fsPath, error)) {
-        std::optional<std::string> bytes = readFileBytes(path);
+        std::optional<std::string> bytes = readLocalFile(path, maxPageFileBytes);
         if (!bytes) {
             return false;
         }

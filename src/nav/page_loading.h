@@ -18,9 +18,10 @@ bool loadPage(const std::string& url);
 bool navigate(const std::string& url);
 
 // Reads a local file of a known document type into the page state and asks
-// for a layout. A missing path, an unknown ending or a file that cannot be
-// read whole returns false and keeps the current page. A directory with a
-// known ending opens as an empty page.
+// for a layout. A missing path, an unknown ending, a file that is not a
+// regular file (a FIFO or a device), one over 50,000,000 bytes or one that
+// cannot be read whole returns false and keeps the current page. A directory
+// with a known ending opens as an empty page.
 bool openFile(const std::string& path);
 
 // Follows the focused link, resolved against the page address: in this

@@ -3,7 +3,9 @@
 namespace quillmoss {
 
 bool isPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") {
+    // A leading dot would hide the file, and with the download directory at
+    // the home folder a link could replace a shell's start-up file.
+    if (name.empty() || name[0] == '.') {
         return false;
     }
     for (char c : name) {

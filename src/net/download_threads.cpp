@@ -7,14 +7,9 @@
 
 namespace quillmoss {
 
-namespace {
-
-// Read when the download starts; the setting does not change after start-up.
 std::string downloadDirectory() {
     return settings.dldir.value_or("Downloads");
 }
-
-}  // namespace
 
 void downloadThread(std::unique_ptr<std::string> url) {
     std::string path;

@@ -9,6 +9,10 @@ namespace quillmoss {
 // saves the resource into the "dldir" setting's directory, or "Downloads"
 // without one. Both report nothing.
 
+// The "dldir" setting, or "Downloads"; read when a download starts (the
+// setting does not change after start-up).
+std::string downloadDirectory();
+
 // ":dl": saves the resource.
 void downloadThread(std::unique_ptr<std::string> url);
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/scratch_directory.h"
+
 namespace quillmoss {
 namespace {
 
@@ -118,6 +120,47 @@ TEST(ReadSettingsFile, MissingFileChangesNothing) {
     s.fontscale = 4;
     EXPECT_FALSE(readSettings("/no/such/config.txt", s));
     EXPECT_EQ(s.fontscale, 4);
+}
+
+// A settings file that would block start-up or spin on endless bytes is
+// ignored whole, and says so.
+TEST(ReadSettingsFile, IgnoresFilesThatAreNotRegularOrOverAMebibyte) {
+    test::ScratchDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    std::string fifo = dir / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string random = dir / "random.txt";
+    fs::create_symlink("/dev/urandom", random);
+    std::string large = dir / "large.txt";
+    std::string line = "window 800 600\n";
+    {
+        std::ofstream out(large, std::ios::binary);
+        for (std::size_t n = 0; n <= (1u << 20) / line.size(); ++n) {
+            out << line;
+        }
+    }
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {random, "not a regular file"},
+        {large, "larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Settings s;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(readSettings(c.path, s));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_FALSE(s.window);
+    }
+    // A mebibyte exactly is still read.
+    fs::resize_file(large, 1u << 20);
+    Settings s;
+    EXPECT_TRUE(readSettings(large, s));
+    EXPECT_EQ(s.window, (Pair{800, 600}));
 }
 
 }  // namespace

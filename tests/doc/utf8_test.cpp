@@ -81,5 +81,31 @@ TEST(AppendUtf8, EncodesStandardFormsAndSkipsValuesAboveTheRange) {
               "defgh\xF0\x9F\x98\x80ijklmnopqr\xE2\x82\xACs");
 }
 
+TEST(DisplayableUtf8, ReplacesIllFormedSequencesAndDropsControls) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\xE9"
+         "b",
+         "a" + fffd + "b"},                               // Latin-1 byte
+        {"\xC0\x80", fffd + fffd},                        // over-long NUL
+        {"\xE0\x80\x8A", fffd + fffd + fffd},             // over-long LF
+        {"\xED\xA0\x80", fffd + fffd + fffd},             // surrogate
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // past U+10FFFF
+        {"\xE2\x82", fffd},                               // cut short: one for the start
+        {"\xE2\x82x", fffd + "x"},
+        {"\xFF\x80", fffd + fffd},
+        {std::string("tab\there\0cut\x7F\r\n", 15), "tabherecut"},
+        {"c1 \xC2\x85 nel", "c1  nel"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(displayableUtf8(c.bytes), c.shown) << testing::PrintToString(c.bytes);
+    }
+}
+
 }  // namespace
 }  // namespace quillmoss

@@ -80,6 +80,30 @@ TEST_F(OpenFile, RefusalsKeepThePreviousPage) {
     EXPECT_FALSE(glyphCheckPending);
 }
 
+// Files that would block the window forever or fill the memory: refused at
+// once, before a byte is read, and the page stays.
+TEST_F(OpenFile, RefusesFilesThatAreNotRegularOrTooLarge) {
+    std::string kept = write("kept.txt", "kept");
+    ASSERT_TRUE(openFile(kept));
+
+    std::string fifo = (dir_ / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string zero = (dir_ / "zero.txt").string();
+    fs::create_symlink("/dev/zero", zero);
+    std::string huge = (dir_ / "huge.txt").string();
+    fs::resize_file(write("huge.txt", ""), 50'000'001);  // sparse: no time, no disk
+    std::string limit = (dir_ / "limit.txt").string();
+    fs::resize_file(write("limit.txt", ""), 50'000'000);
+
+    for (const std::string& path : {fifo, zero, huge}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(openFile(path));
+        expectPage(kept, "text/plain", "kept");
+    }
+    EXPECT_TRUE(openFile(limit));
+    EXPECT_EQ(pageState.body.size(), 50'000'000u);
+}
+
 TEST_F(OpenFile, DirectoryWithAKnownEndingOpensEmpty) {
     fs::create_directory(dir_ / "site.html");
     std::string path = (dir_ / "site.html").string();

@@ -1,8 +1,11 @@
 #include "net/download_file.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 
 #include "net/download_chunk.h"
 #include "net/download_name.h"
+#include "net/download_temp_file.h"
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"
 
@@ -54,13 +58,16 @@ TEST(PlainFileName, OnlyOneNameInsideTheDirectory) {
     } cases[] = {
         {"report.pdf", true},
         {"a b.txt", true},
-        {".profile", true},
-        {"...", true},
+        {"a.b.c", true},
+        {"trailing.", true},
         {"a%2F..%2Fb", true},  // escapes are not decoded: a name like any other
         {"caf\xC3\xA9.txt", true},
         {"", false},
         {".", false},
         {"..", false},
+        {".profile", false},  // hidden, and "dldir ~" would put it at home
+        {".bashrc", false},
+        {"...", false},
         {"a/b", false},
         {"a\\b", false},
         {"..\\boot.ini", false},
@@ -257,6 +264,59 @@ TEST_F(DownloadToFile, NeverWritesIntoATemporaryNameThatIsTaken) {
     EXPECT_EQ(fileContent(path), "mine");
     EXPECT_EQ(fileContent(directory() + "/" + taken), "another download's part");
     EXPECT_EQ(entryNames(directory()), (std::set<std::string>{"a.txt", taken}));
+}
+
+// Whether another process could take the lock of the file at path now.
+bool lockIsFree(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return free;
+}
+
+void makeOld(const fs::path& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(25));
+}
+
+TEST(TemporaryFiles, ALiveDownloadHoldsItsLock) {
+    ScratchDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    std::string path;
+    std::FILE* file = createTemporaryFile(dir.path().string(), path);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(lockIsFree(path));
+    std::fclose(file);
+    EXPECT_TRUE(lockIsFree(path));
+}
+
+// What a killed browser left behind goes; a download still running, a
+// recent file and everything that is not a temporary file stay.
+TEST(TemporaryFiles, StartUpRemovesOnlyStaleUnlockedOnes) {
+    ScratchDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    for (const char* name :
+         {"tmp1", "tmp123456", "tmp2", "tmp3", "tmp1234567", "tmpx", "report.pdf"}) {
+        writeFile(dir / name, "part");
+    }
+    fs::create_directory(dir / "tmp4");
+    writeFile(dir / "outside", "not ours");
+    fs::create_symlink(dir / "outside", dir / "tmp5");
+    for (const char* name :
+         {"tmp1", "tmp123456", "tmp3", "tmp1234567", "tmpx", "report.pdf", "tmp4", "outside"}) {
+        makeOld(dir / name);
+    }
+    int held = ::open((dir / "tmp3").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);  // a download of another browser
+
+    removeStaleTemporaryFiles(dir.path().string());
+    ::close(held);
+    EXPECT_EQ(entryNames(dir.path()),
+              (std::set<std::string>{"tmp2", "tmp3", "tmp1234567", "tmpx", "report.pdf", "tmp4",
+                                     "outside", "tmp5"}));
+    removeStaleTemporaryFiles((dir / "missing").c_str());  // no directory: nothing to do
 }
 
 }  // namespace

@@ -42,6 +42,24 @@ cmp -s saved/page.txt "$fixtures/page.txt" || fail "the saved file differs"
 stop_browser
 rm config.txt
 
+# A file-size limit fails the download instead of ending the browser: no
+# file is left and the browser still quits normally.
+head -c 200000 /dev/zero >"$work/site/big.txt"
+printf '#!/usr/bin/env bash\nulimit -f 8\nexec "%s" "$@"\n' "$browser" >"$work/limited"
+chmod +x "$work/limited"
+unlimited=$browser
+browser=$work/limited
+echo "dldir limited" >config.txt
+start_browser
+command_line "dl http://127.0.0.1:$site_port/big.txt"
+wait_for '[ -d limited ]' || fail "the download did not start"
+sleep 1
+kill -0 "$browser_pid" 2>/dev/null || fail "the browser ended at the file-size limit"
+[ -z "$(ls limited)" ] || fail "left behind at the limit: $(ls limited)"
+stop_browser
+browser=$unlimited
+rm config.txt
+
 # Quitting while a download is under way ends the program at once with
 # status 0; only the temporary file stays, in the default directory.
 start_browser

@@ -25,4 +25,17 @@ shoot
 [ "$(max_red 72x16+0+16)" = "255" ] || fail "no ink in the image label"
 [ "$(max_red 640x32+0+32)" = "0" ] || fail "ink below the page's two rows"
 stop_browser
+
+# A title with a control byte, a byte that is no UTF-8 and a NUL: the window
+# shows it valid, without the controls and uncut.
+printf '<html><head><title>A\001B \351 \303\251\000z</title></head><body>x</body></html>' \
+  >"$work/bad.html"
+printf '<html><head><title>t</title></head><body><a href="bad.html">bad</a></body></html>' \
+  >"$work/links.html"
+start_browser "$work/links.html"
+xdotool key Tab Return
+sleep 0.5
+[ "$(xdotool getwindowname "$wid")" = "AB $(printf '\357\277\275 \303\251')z" ] ||
+  fail "title: $(xdotool getwindowname "$wid" | od -c)"
+stop_browser
 echo "html window test passed"

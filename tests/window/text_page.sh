@@ -32,4 +32,14 @@ shoot
 [ "$(pixel $((80 + 15 * 8 + 7)) 0)" = "0 0 255" ] || fail "link after resize: $(pixel $((80 + 15 * 8 + 7)) 0)"
 [ "$(pixel 40 8)" = "0 0 0" ] || fail "left margin after resize"
 stop_browser
+
+# A window larger than the renderer allows: said on standard error, and the
+# browser opens at 640 x 480 instead of ending.
+echo "window 16385 600" >config.txt
+start_browser 2>"$work/err.txt"
+grep -q "Cannot open a window of 16385 x 600" "$work/err.txt" || fail "no word: $(cat "$work/err.txt")"
+[ "$(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*$')" = "640x480" ] ||
+  fail "fallback size: $(xdotool getwindowgeometry "$wid")"
+stop_browser
+rm config.txt
 echo "window tests passed"
