@@ -1,4 +1,4 @@
-#include "net/gopher_fetch.h"
+#include "net/fetch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "net/page_body.h"
 #include "support/loopback_server.h"
 
 namespace quillmoss {

@@ -1,4 +1,4 @@
-#include "net/http_fetch.h"
+#include "net/fetch.h"
 
 #include <curl/curl.h>
 #include <gmock/gmock.h>
@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "net/page_body.h"
 #include "support/loopback_server.h"
 #include "support/tls_identity.h"
 

@@ -1,10 +1,8 @@
-#include "net/known_document.h"
+#include "net/fetch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "net/page_body.h"
 
 namespace quillmoss {
 namespace {
