@@ -259,8 +259,6 @@ bool isTemporaryName(std::string_view name) {
     return true;
 }
 
-// Removes one temporary file if it is a regular file, untouched for a day
-// and no download holds its lock.
 void removeIfStale(int directory, const char* name, std::time_t now) {
     int fd = ::openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
