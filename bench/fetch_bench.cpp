@@ -3,8 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_pages.h"
-#include "net/fetch_result.h"
-#include "net/http_fetch.h"
+#include "net/fetch.h"
 #include "support/loopback_server.h"
 
 namespace quillmoss::bench {

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "net/gopher_fetch.h"
-#include "net/known_document.h"
+#include "net/fetch.h"
 #include "net/url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

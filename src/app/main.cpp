@@ -9,7 +9,7 @@
 #include "app/main_loop.h"
 #include "app/shell.h"
 #include "nav/page_loading.h"
-#include "net/download_jobs.h"
+#include "net/downloads.h"
 #include "net/url.h"
 
 int main(int argc, char** argv) {

@@ -15,8 +15,7 @@
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
 #include "nav/wait_cursor.h"
-#include "net/download_jobs.h"
-#include "net/download_threads.h"
+#include "net/downloads.h"
 #include "net/external_open.h"
 #include "net/url.h"
 

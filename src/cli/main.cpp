@@ -1,12 +1,13 @@
+// The fetch tool's arguments: cli -r URL | cli -o URL | cli -d URL FILE.
+// Anything else does nothing; the exit status is always 0.
+
 #include <curl/curl.h>
 
 #include <csignal>
 #include <string_view>
 
-#include "cli/transfer_modes.h"
+#include "cli/transfer.h"
 
-// cli -r URL | cli -o URL | cli -d URL FILE. Anything else does nothing; the
-// exit status is always 0.
 int main(int argc, char** argv) {
     // Past a file-size limit (ulimit -f) the write fails instead of ending
     // the program.

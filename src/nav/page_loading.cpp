@@ -10,9 +10,7 @@
 #include "nav/page_state.h"
 #include "nav/wait_cursor.h"
 #include "net/external_open.h"
-#include "net/fetch_result.h"
-#include "net/gopher_fetch.h"
-#include "net/http_fetch.h"
+#include "net/fetch.h"
 #include "net/local_file.h"
 #include "net/url.h"
 

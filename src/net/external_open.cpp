@@ -1,10 +1,19 @@
+// Opening files with the desktop's opener and starting programs, without a
+// shell and without leaving zombies behind.
+
 #include "net/external_open.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
-#include "net/process_spawn.h"
+extern char** environ;
 
 namespace quillmoss {
 
@@ -27,6 +36,40 @@ std::vector<std::string> splitAtBlanks(std::string_view text) {
         at = end;
     }
     return words;
+}
+
+// Starts a program with exactly these arguments (argv[0] included) and
+// returns at once. With searchPath the program name is looked up on PATH,
+// otherwise it is a path used as given. False when it could not be started.
+bool spawnDetached(const std::string& program, const std::vector<std::string>& arguments,
+                   bool searchPath) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    int error = searchPath
+                    ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                    : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0) {
+        return false;
+    }
+    // The started program may run for hours; a thread of its own waits for
+    // it so that nothing here blocks and no zombie remains.
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the child is reaped if it has already ended, and
+        // otherwise stays a zombie until the browser exits.
+        waitpid(pid, nullptr, WNOHANG);
+    }
+    return true;
 }
 
 }  // namespace

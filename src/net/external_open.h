@@ -1,5 +1,8 @@
 #pragma once
 
+// Handing a file or a program to the desktop: started detached, never through
+// a shell, and reaped in the background.
+
 #include <string>
 
 namespace quillmoss {

@@ -1,3 +1,6 @@
+// Reading a named local file whole, refusing anything but a regular file
+// within the caller's limit.
+
 #include "net/local_file.h"
 
 #include <fcntl.h>

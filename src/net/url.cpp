@@ -1,3 +1,5 @@
+// Parsing and resolving addresses with libcurl's URL parser.
+
 #include "net/url.h"
 
 #include <curl/curl.h>

@@ -1,11 +1,11 @@
 #pragma once
 
+// URL helpers over libcurl's URL parser, with no scheme guessing and no
+// decoding or encoding: parts come back exactly as written.
+
 #include <string>
 
 namespace quillmoss {
-
-// URL helpers over libcurl's URL parser, with no scheme guessing and no
-// decoding or encoding: parts come back exactly as written.
 
 // True when the address parses and its scheme is http, https, gopher or
 // gophers. Everything else is taken for a file path by the callers.

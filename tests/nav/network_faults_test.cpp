@@ -15,7 +15,7 @@
 #include "nav/history.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
-#include "net/page_body.h"
+#include "net/fetch.h"
 #include "support/loopback_server.h"
 #include "support/test_site.h"
 

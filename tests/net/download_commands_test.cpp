@@ -10,7 +10,7 @@
 
 #include "app/prompt_commands.h"
 #include "app/settings.h"
-#include "net/download_jobs.h"
+#include "net/downloads.h"
 #include "support/download_wait.h"
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"

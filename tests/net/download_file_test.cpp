@@ -1,4 +1,4 @@
-#include "net/download_file.h"
+#include "net/downloads.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -12,9 +12,6 @@
 #include <fstream>
 #include <map>
 
-#include "net/download_chunk.h"
-#include "net/download_name.h"
-#include "net/download_temp_file.h"
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"
 

@@ -1,4 +1,4 @@
-#include "net/download_open.h"
+#include "net/downloads.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 
 #include "app/prompt_commands.h"
 #include "app/settings.h"
-#include "net/download_threads.h"
 #include "support/download_wait.h"
 #include "support/fake_programs.h"
 #include "support/loopback_server.h"

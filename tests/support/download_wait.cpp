@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "net/download_jobs.h"
+#include "net/downloads.h"
 
 namespace quillmoss::test {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+// The three things `cli` does with one transfer. None follows redirects and
+// none reports an error: a failure simply prints or saves nothing more.
+
 #include <string>
 
 namespace quillmoss {
-
-// The three things `cli` does with one transfer. None follows redirects and
-// none reports an error: a failure simply prints or saves nothing more.
 
 // -r: a HEAD request, then the response summary on standard output.
 void printSummary(const std::string& url);

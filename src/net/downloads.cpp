@@ -1,0 +1,291 @@
+// Downloads: starting and counting the download threads, saving a resource
+// through a locked temporary file, and the checks on names and on what may
+// be opened afterwards.
+
+#include "net/downloads.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "app/settings.h"
+#include "net/external_open.h"
+#include "net/fetch.h"
+#include "net/url.h"
+
+namespace quillmoss {
+
+std::atomic<int> runningDownloads{0};
+
+void startDownloadJob(DownloadJob job, const std::string& url) {
+    auto copy = std::make_unique<std::string>(url);
+    // Counted before the thread exists, so that an exit right after the
+    // start already sees it.
+    ++runningDownloads;
+    try {
+        std::thread([job, copy = std::move(copy)]() mutable {
+            job(std::move(copy));
+            --runningDownloads;
+        }).detach();
+    } catch (const std::system_error&) {
+        --runningDownloads;
+    }
+}
+
+std::string downloadDirectory() {
+    return settings.dldir.value_or("Downloads");
+}
+
+void downloadThread(std::unique_ptr<std::string> url) {
+    std::string path;
+    std::string contentType;
+    downloadToFile(*url, downloadDirectory(), path, contentType);
+}
+
+void downloadAndOpenThread(std::unique_ptr<std::string> url) {
+    std::string path;
+    std::string contentType;
+    if (downloadToFile(*url, downloadDirectory(), path, contentType) &&
+        mayOpenDownload(path, contentType)) {
+        openWithShell(path);
+    }
+}
+
+namespace {
+
+// libcurl write callback with the open download file (a FILE*) as its data:
+// returns 0 to abort the transfer when the file would pass maxDownloadBytes.
+std::size_t writeFileChunk(char* data, std::size_t size, std::size_t count, void* file) {
+    auto* out = static_cast<std::FILE*>(file);
+    std::size_t n = size * count;
+    long position = std::ftell(out);
+    if (position < 0 || position > maxDownloadBytes ||
+        n > std::size_t(maxDownloadBytes - position)) {
+        return 0;
+    }
+    return std::fwrite(data, 1, n, out);
+}
+
+// Runs the transfer into file; true when it completed. The content type is
+// read only from a completed transfer.
+bool transfer(const std::string& url, std::FILE* file, std::string& contentType) {
+    EasyHandle handle = openPageTransfer(url);
+    if (!handle) {
+        return false;
+    }
+    CURL* h = handle.get();
+    // Downloads run on threads of their own: libcurl must not use signals.
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeFileChunk);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, file);
+    if (curl_easy_perform(h) != CURLE_OK) {
+        return false;
+    }
+    char* type = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
+        contentType = type;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
+                    std::string& contentType) {
+    std::string name;
+    urlFileName(url, name);
+    if (!isPlainFileName(name)) {
+        return false;
+    }
+    std::string finalPath = directory + "/" + name;
+
+    std::error_code error;
+    if (!std::filesystem::exists(directory, error)) {
+        std::filesystem::create_directory(directory, error);
+        if (error) {
+            return false;
+        }
+    }
+    std::string temporaryPath;
+    std::FILE* file = createTemporaryFile(directory, temporaryPath);
+    if (!file) {
+        return false;
+    }
+    bool ok = transfer(url, file, contentType);
+    // The last buffered bytes reach the disk only on closing: a failed close
+    // is a failed download.
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) {
+        std::filesystem::rename(temporaryPath, finalPath, error);
+        ok = !error;
+    }
+    if (!ok) {
+        std::filesystem::remove(temporaryPath, error);
+        return false;
+    }
+    path = std::move(finalPath);
+    return true;
+}
+
+bool isPlainFileName(std::string_view name) {
+    // A leading dot would hide the file, and with the download directory at
+    // the home folder a link could replace a shell's start-up file.
+    if (name.empty() || name[0] == '.') {
+        return false;
+    }
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F ||
+            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 9> programTypes = {
+    "application/vnd.microsoft.portable-executable",
+    "application/octet-stream",
+    "application/x-executable",
+    "application/x-sharedlib",
+    "application/x-pie-executable",
+    "application/x-shellscript",
+    "application/x-sh",
+    "application/x-desktop",
+    "application/vnd.appimage",
+};
+
+constexpr std::array<std::string_view, 6> programEndings = {
+    ".exe", ".msi", ".desktop", ".sh", ".appimage", ".run",
+};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// The media type without its parameters and surrounding blanks: a server
+// must not slip a program past the check by adding "; charset=binary" or
+// writing the type in capitals.
+std::string_view mediaType(std::string_view contentType) {
+    contentType = contentType.substr(0, contentType.find(';'));
+    std::size_t first = contentType.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    std::size_t last = contentType.find_last_not_of(" \t");
+    return contentType.substr(first, last - first + 1);
+}
+
+// The file name's ending from its last dot; none when the name starts with
+// that dot. The name is what follows the last "/" (rfind's npos + 1 is 0).
+std::string_view ending(std::string_view path) {
+    std::string_view name = path.substr(path.rfind('/') + 1);
+    std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
+}
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& list, std::string_view value) {
+    return std::ranges::any_of(
+        list, [value](std::string_view entry) { return equalsIgnoringCase(entry, value); });
+}
+
+}  // namespace
+
+bool mayOpenDownload(const std::string& path, const std::string& contentType) {
+    std::string_view type = mediaType(contentType);
+    return !type.empty() && !listed(programTypes, type) && !listed(programEndings, ending(path));
+}
+
+std::FILE* createTemporaryFile(const std::string& directory, std::string& path) {
+    for (;;) {
+        std::string candidate = directory + "/tmp" + std::to_string(std::rand() % 1'000'000);
+        // Read and write for everyone the umask allows, never executable. Not
+        // inherited by the programs the browser starts.
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return nullptr;
+        }
+        // Held until the file is closed: a browser that starts meanwhile
+        // knows the file is still being written and leaves it alone.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        std::FILE* file = ::fdopen(fd, "wb");
+        if (!file) {
+            ::close(fd);
+            ::unlink(candidate.c_str());
+            return nullptr;
+        }
+        path = std::move(candidate);
+        return file;
+    }
+}
+
+namespace {
+
+constexpr std::time_t staleSeconds = 24 * 60 * 60;
+
+// "tmp" and one to six digits: the names createTemporaryFile makes.
+bool isTemporaryName(std::string_view name) {
+    if (!name.starts_with("tmp") || name.size() < 4 || name.size() > 9) {
+        return false;
+    }
+    for (char c : name.substr(3)) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+void removeIfStale(int directory, const char* name, std::time_t now) {
+    int fd = ::openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        now - status.st_mtime > staleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::unlinkat(directory, name, 0);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+void removeStaleTemporaryFiles(const std::string& directory) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) {
+        return;
+    }
+    std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isTemporaryName(entry->d_name)) {
+            removeIfStale(::dirfd(dir), entry->d_name, now);
+        }
+    }
+    ::closedir(dir);
+}
+
+}  // namespace quillmoss

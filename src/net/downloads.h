@@ -1,0 +1,82 @@
+#pragma once
+
+// Downloads: the threads of ":dl" and ":dlopen", saving a resource into the
+// download directory through a temporary file, and what may be opened after.
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quillmoss {
+
+// No download writes more.
+inline constexpr long maxDownloadBytes = 50'000'000;
+
+// A download thread body; it owns the address it is given.
+using DownloadJob = void (*)(std::unique_ptr<std::string> url);
+
+// How many download threads are running. Nothing waits for them; the
+// program's exit reads this to know whether it may tear down what they use.
+extern std::atomic<int> runningDownloads;
+
+// Starts job on a detached thread with a copy of url, counted in
+// runningDownloads until the job has ended. Returns at once; when no thread
+// can be started, nothing happens.
+void startDownloadJob(DownloadJob job, const std::string& url);
+
+// The "dldir" setting, or "Downloads"; read when a download starts (the
+// setting does not change after start-up).
+std::string downloadDirectory();
+
+// The download thread bodies. Each saves the resource into
+// downloadDirectory() and reports nothing.
+
+// ":dl": saves the resource.
+void downloadThread(std::unique_ptr<std::string> url);
+
+// ":dlopen": saves the resource, then opens it with the desktop's opener
+// when mayOpenDownload allows.
+void downloadAndOpenThread(std::unique_ptr<std::string> url);
+
+// Saves the resource at url (http, https, gopher or gophers; no redirects)
+// as directory/NAME, NAME being the address's last path segment, which must
+// be a plain file name. The directory is created when missing (one level).
+// The body goes to a temporary file beside it that takes the final name, an
+// existing file of that name replaced, only once the whole transfer has
+// succeeded; the HTTP status is not looked at. True with path set to the
+// saved file and contentType to the server's Content-Type (unchanged when
+// it sent none). False, leaving no file behind, on any failure: no usable
+// name, a transfer error, or a body over maxDownloadBytes.
+bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
+                    std::string& contentType);
+
+// Whether a finished ":dlopen" download may go to the desktop's opener.
+// Never without a content type, and never a program: the Windows and Linux
+// program types (the media type itself, in any letter case and with any
+// parameters) and the endings .exe, .msi, .desktop, .sh, .appimage and .run
+// in any letter case. The ending is the file name from its last "." on,
+// unless that dot starts the name.
+bool mayOpenDownload(const std::string& path, const std::string& contentType);
+
+// True when name can be saved as one file inside the download directory on
+// any system: not empty, not starting with "." (so neither "." nor ".." nor a
+// hidden file such as ".bashrc"), and free of path separators,
+// drive colons, control bytes and the other characters a Windows file name
+// cannot hold (* ? " < > |).
+bool isPlainFileName(std::string_view name);
+
+// Creates and opens for writing a new file "tmp" followed by a number below
+// 1,000,000 (from rand) in directory. The file is created exclusively, so
+// an existing file, another download's included, is never reused; a taken
+// number is simply drawn again. Returns the open file and sets path, or
+// returns null when no file can be created there. The file is locked (flock)
+// until it is closed.
+std::FILE* createTemporaryFile(const std::string& directory, std::string& path);
+
+// Removes the temporary files a killed browser left in directory: "tmpN"
+// files not written for over a day whose lock no running download holds.
+void removeStaleTemporaryFiles(const std::string& directory);
+
+}  // namespace quillmoss

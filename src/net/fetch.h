@@ -1,0 +1,77 @@
+#pragma once
+
+// Fetching one page over http, https, gopher or gophers into memory, and the
+// transfer handle that every browser transfer (downloads too) starts from.
+
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quillmoss {
+
+// No page body is larger.
+inline constexpr std::size_t maxPageBytes = 5'000'000;
+
+// What a page fetch hands back. A default-constructed result is the reset
+// state.
+struct FetchResult {
+    long responseCode = 0;  // HTTP status; 0 for Gopher
+    std::string body;
+    std::uint64_t contentLength = 0;  // the announced length, else the body length
+    std::string contentType;          // as received, or derived from a Gopher item type
+    std::string location;             // redirect target of a 3xx answer
+};
+
+// Fetches a document of a known type with a HEAD request that decides and a
+// GET on a fresh handle that transfers, at most maxPageBytes and never more
+// than the HEAD announced. Redirects are not followed: a 3xx answer is the
+// document, with its target in location. False for a failed transfer, a
+// document of another type or size, or a body longer than announced.
+bool fetchHttp(const std::string& url, FetchResult& out);
+
+// Fetches a gopher:// document. Gopher servers send no content type, so it
+// comes from the item type in the path: menus are "text/gopher", text files
+// "text/plain" (or Markdown and Gemini by the address's ending); other items
+// are accepted only by the address's ending. A "/hURL:" path is a link to a
+// web page and is fetched with fetchHttp. At most maxPageBytes.
+bool fetchGopher(const std::string& url, FetchResult& out);
+
+// The content type of a Gopher item at url, whose path (as urlPath gives it)
+// is path: from the item type that follows the path's first "/". Empty when
+// the type names no document we lay out.
+std::string_view gopherContentType(std::string_view url, std::string_view path);
+
+// A transfer is worth fetching when its content type starts with one of the
+// known document types (so parameters may follow) or, failing that, when the
+// whole address ends with one of their endings.
+bool isKnownDocument(std::string_view url, std::string_view contentType);
+
+// The body of one transfer and the most it may grow to. The bytes are
+// reserved to the limit up front, so appending never reallocates.
+struct PageBody {
+    explicit PageBody(std::size_t limit);
+
+    std::string bytes;
+    std::size_t limit;
+};
+
+// libcurl write callback with a PageBody as its data: appends the chunk, or
+// returns 0 to abort the transfer when the chunk would pass the limit.
+std::size_t appendBodyChunk(char* data, std::size_t size, std::size_t count, void* body);
+
+struct EasyCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+
+// An easy handle for one browser transfer of url. It never follows
+// redirects and speaks only http, https, gopher and gophers, whatever the
+// address says: a page must not make the browser read local files or talk
+// to other local services. Null when the handle cannot be made so.
+EasyHandle openPageTransfer(const std::string& url);
+
+}  // namespace quillmoss
