@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "doc/document_index.h"
 #include "doc/find.h"

@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "app/shell.h"
+#include "app/wait_cursor.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
-#include "nav/wait_cursor.h"
 #include "net/download_jobs.h"
 #include "net/download_threads.h"
 #include "net/external_open.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/fonts.h"
 #include "app/main_loop.h"
 #include "app/painter.h"
 #include "app/prompt_commands.h"

@@ -1,4 +1,5 @@
 #include "app/input_bindings.h"
+#include "app/hit_test.h"
 
 #include <gtest/gtest.h>
 

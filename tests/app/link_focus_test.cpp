@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"

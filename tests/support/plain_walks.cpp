@@ -1,5 +1,6 @@
 #include "support/plain_walks.h"
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"

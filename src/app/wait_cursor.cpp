@@ -1,4 +1,4 @@
-#include "nav/wait_cursor.h"
+#include "app/wait_cursor.h"
 
 #include "app/shell.h"
 
