@@ -1,5 +1,7 @@
 #pragma once
 
+// The input handlers of the browsing frame.
+
 #include <SDL.h>
 
 namespace quillmoss {

@@ -1,3 +1,5 @@
+// Paints the page, the status line and the prompt bar.
+
 #include "app/painter.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Runs what the prompt line was given: an address, a find or a command.
+
 #include "app/prompt_commands.h"
 
 #include <SDL.h>

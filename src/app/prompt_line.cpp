@@ -1,3 +1,5 @@
+// The prompt line: its frames, editing keys and streaming font.
+
 #include "app/prompt_line.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The wait cursor shown while the UI thread is busy loading.
+
 #include "app/wait_cursor.h"
 
 #include "app/shell.h"

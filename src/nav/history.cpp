@@ -1,3 +1,5 @@
+// The history ring and moving back and forth in it.
+
 #include "nav/history.h"
 
 #include "app/shell.h"

@@ -1,3 +1,5 @@
+// Tests of moving the link focus.
+
 #include "app/link_focus.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of start-up settings and the browsing frame.
+
 #include "app/main_loop.h"
 
 #include <gtest/gtest.h>

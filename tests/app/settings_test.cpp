@@ -1,3 +1,5 @@
+// Tests of reading config.txt.
+
 #include "app/settings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Plain whole-document walks that the indexed painter, hit test and focus are checked against.
+
 #include "support/plain_walks.h"
 
 #include "app/fonts.h"

@@ -1,3 +1,5 @@
+// Tests of the built-in bitmap fonts.
+
 #include "text/bitmap_font.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the checks that keep broken font files from the rasteriser.
+
 #include "text/font_validation.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of packing glyph images into a static atlas sheet.
+
 #include "text/glyph_sheet.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the streaming atlas of the prompt font.
+
 #include "text/streaming_font.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of static TrueType atlases: geometry, loading, batches and new heights.
+
 #include "text/truetype_font.h"
 
 #include <gmock/gmock.h>
