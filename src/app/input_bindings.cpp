@@ -88,7 +88,6 @@ void toggleFullscreen() {
     }
 }
 
-// Follows the focused link when there is one, else goes forward.
 void followOrForward(bool newWindow) {
     if (focusedLinkOrNull()) {
         followFocusedLink(newWindow);
