@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/fonts.h"
+#include "app/hit_test.h"
 #include "app/input_bindings.h"
 #include "app/link_focus.h"
 #include "app/shell.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/fonts.h"
 #include "app/input_bindings.h"
 #include "app/main_loop.h"
 #include "app/painter.h"
@@ -50,9 +51,9 @@ void checkSettings(const Settings& s) {
         FUZZ_CHECK(!s.dldir->empty());
     }
     if (s.font) {
-        FUZZ_CHECK(s.font->fontType >= 1 && s.font->fontType <= 3);
-        FUZZ_CHECK((s.font->fontType == 3) == (s.font->fontSize > 0));
-        FUZZ_CHECK((s.font->fontType == 3) == !s.font->fontFile.empty());
+        FUZZ_CHECK(int(s.font->fontType) >= 1 && int(s.font->fontType) <= 3);
+        FUZZ_CHECK((s.font->fontType == FontType::ttf) == (s.font->fontSize > 0));
+        FUZZ_CHECK((s.font->fontType == FontType::ttf) == !s.font->fontFile.empty());
     }
 }
 

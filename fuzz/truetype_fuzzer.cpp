@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool opened = openFontData(bytes, info);
 
     static const std::u32string text = sampleText();
-    FontAtlas* atlas = loadTrueTypeFont(fontPath(), firstHeight);
+    std::unique_ptr<FontAtlas> atlas = loadTrueTypeFont(fontPath(), firstHeight);
     FUZZ_CHECK((atlas != nullptr) == (opened && usablePixelHeight(firstHeight)));
     if (!atlas) {
         std::remove(fontPath().c_str());
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkGlyphs(*atlas);
 
     // Start-up makes the prompt's streaming font only beside a static one.
-    FontAtlas* streaming = createStreamingFont(fontPath(), firstHeight);
+    std::unique_ptr<FontAtlas> streaming = createStreamingFont(fontPath(), firstHeight);
     beginStreaming(*streaming);
     FUZZ_CHECK(streaming->streaming);
     GlyphDraw draw;

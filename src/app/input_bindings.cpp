@@ -1,13 +1,17 @@
+// The key and pointer bindings of the browsing frame.
+
 #include "app/input_bindings.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "app/fonts.h"
+#include "app/hit_test.h"
 #include "app/link_focus.h"
 #include "app/prompt_line.h"
 #include "app/shell.h"
-#include "doc/document_index.h"
+#include "doc/cell_limits.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/pixel_math.h"
@@ -21,21 +25,10 @@ namespace quillmoss {
 
 namespace {
 
-constexpr std::uint64_t noIndex = ~std::uint64_t(0);
-constexpr int maxZoomedCell = 96;
-constexpr int minZoomedCell = 8;
-
 struct Modifiers {
     bool ctrl;
     bool shift;
 };
-
-const Link* focusedLinkOrNull() {
-    if (focusedLink < 0 || std::size_t(focusedLink) >= docLinks.size()) {
-        return nullptr;
-    }
-    return &docLinks[std::size_t(focusedLink)];
-}
 
 // Nothing clamps the scroll position, but it stays an int: far past either
 // end it stops at the end of the int range.
@@ -95,7 +88,6 @@ void toggleFullscreen() {
     }
 }
 
-// Follows the focused link when there is one, else goes forward.
 void followOrForward(bool newWindow) {
     if (focusedLinkOrNull()) {
         followFocusedLink(newWindow);
@@ -218,46 +210,7 @@ const KeyBinding keyBindings[] = {
     {SDLK_UP, [](Modifiers) { scrollBy(-cellHeight); }},
 };
 
-// The document pixel under a pointer position of the window.
-std::uint64_t textIndexAt(int windowX, int windowY) {
-    float lx = float(windowX);
-    float ly = float(windowY);
-    SDL_RenderWindowToLogical(renderer, windowX, windowY, &lx, &ly);
-    return pixelToTextIndex(saturatingAdd(int(lx), scrollX), saturatingAdd(int(ly), scrollY));
-}
-
-// The first link holding a text index, or -1.
-int linkAt(std::uint64_t index) {
-    const LinkCoverage& links = documentIndex().firstLinks;
-    return links.link[stretchAt(links, index)];
-}
-
 }  // namespace
-
-std::uint64_t pixelToTextIndex(int x, int y) {
-    // Cells do not overlap, so only the cell at the pixel's row and column can
-    // hold it, and only when that cell is on screen.
-    if (x < 0 || y < 0 || cellWidth <= 0 || cellHeight <= 0) {
-        return noIndex;
-    }
-    const RowStarts& rows = documentIndex().rows;
-    std::int64_t row = y / cellHeight;
-    std::int64_t column = x / cellWidth;
-    if (row >= std::int64_t(rowCount(rows))) {
-        return noIndex;
-    }
-    std::size_t begin = rows.starts[std::size_t(row)];
-    if (column >= std::int64_t(rowEnd(rows, std::size_t(row)) - begin)) {
-        return noIndex;
-    }
-    const std::int64_t cx = column * cellWidth;
-    const std::int64_t cy = row * cellHeight;
-    const std::int64_t left = scrollX;
-    const std::int64_t top = scrollY;
-    bool onScreen = cx <= left + viewportWidth && cx + cellWidth >= left &&
-                    cy <= top + viewportHeight && cy + cellHeight >= top;
-    return onScreen ? begin + std::size_t(column) : noIndex;
-}
 
 void handleKeyDown(const SDL_KeyboardEvent& event) {
     Modifiers m{(event.keysym.mod & KMOD_CTRL) != 0, (event.keysym.mod & KMOD_SHIFT) != 0};

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <SDL.h>
+// The input handlers of the browsing frame.
 
-#include <cstdint>
+#include <SDL.h>
 
 namespace quillmoss {
 
@@ -13,9 +13,5 @@ void handleTextInput(const SDL_TextInputEvent& event);
 void handleMouseMotion(const SDL_MouseMotionEvent& event);
 void handleMouseButtonUp(const SDL_MouseButtonEvent& event);
 void handleMouseWheel(const SDL_MouseWheelEvent& event);
-
-// The index of the visible cell of docText that holds document pixel (x, y),
-// or all ones (-1) when none does.
-std::uint64_t pixelToTextIndex(int x, int y);
 
 }  // namespace quillmoss

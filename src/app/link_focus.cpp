@@ -1,15 +1,17 @@
+// Moving the link focus with the keyboard.
+
 #include "app/link_focus.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/grid.h"
 #include "doc/installation.h"
-#include "doc/pixel_math.h"
 #include "text/truetype_font.h"
 
 namespace quillmoss {
@@ -128,22 +130,24 @@ int linkCount() {
     return int(docLinks.size());
 }
 
-// Centres the focused link's row when its first cell is out of view; the
-// bottom row, where the status line is drawn, counts as out of view.
+// Brings the focused link's first cell into view.
 void scrollFocusIntoView() {
     std::optional<CellPoint> p = firstCell(docLinks[std::size_t(focusedLink)]);
     if (!p) {
         return;
     }
-    bool visible = scrollX <= p->x && p->x < std::int64_t(scrollX) + viewportWidth &&
-                   scrollY <= p->y && p->y < std::int64_t(scrollY) + viewportHeight - cellHeight;
-    if (!visible) {
-        scrollY = clampToInt(p->y - viewportHeight / 2);
-    }
+    scrollCellIntoView(*p);
     needsRedraw = true;
 }
 
 }  // namespace
+
+const Link* focusedLinkOrNull() {
+    if (focusedLink < 0 || std::size_t(focusedLink) >= docLinks.size()) {
+        return nullptr;
+    }
+    return &docLinks[std::size_t(focusedLink)];
+}
 
 void focusNextLink() {
     if (docLinks.empty()) {
@@ -200,9 +204,8 @@ void moveLinkFocus(bool backwards) {
         focusNextLink();
     }
     // The status line is about to show the address.
-    if (focusedLink >= 0 && focusedLink < linkCount() &&
-        !docLinks[std::size_t(focusedLink)].target.empty()) {
-        ensureGlyphsUtf8(*statusFont, docLinks[std::size_t(focusedLink)].target);
+    if (const Link* link = focusedLinkOrNull(); link && !link->target.empty()) {
+        ensureGlyphsUtf8(*statusFont, link->target);
     }
 }
 

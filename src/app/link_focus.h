@@ -1,6 +1,13 @@
 #pragma once
 
+// The link focus: which link is focused and how Tab moves it.
+
+#include "doc/flat_document.h"
+
 namespace quillmoss {
+
+// The focused link, or null when none is or the index is out of range.
+const Link* focusedLinkOrNull();
 
 // Tab and Shift+Tab: moves the focus to the next (or previous) link and
 // scrolls it into view.

@@ -1,13 +1,13 @@
+// Start-up, the browsing frame and shutdown of the browser.
+
 #include "app/main_loop.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
-#include <utility>
 
+#include "app/fonts.h"
 #include "app/input_bindings.h"
+#include "app/link_focus.h"
 #include "app/painter.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"
@@ -15,9 +15,6 @@
 #include "doc/installation.h"
 #include "doc/utf8.h"
 #include "net/downloads.h"
-#include "text/bitmap_font.h"
-#include "text/streaming_font.h"
-#include "text/truetype_font.h"
 
 namespace quillmoss {
 
@@ -81,30 +78,9 @@ bool startUp() {
     return true;
 }
 
-// The page and status fonts are static atlases of their own; the prompt font
-// streams its glyphs while the prompt is open. A file that cannot be opened as
-// a font leaves every role on the built-in font, and the cell stays the
-// built-in font's.
-void createTrueTypeFonts(const FontSetting& setting) {
-    FontAtlas* page = loadTrueTypeFont(setting.fontFile, setting.fontSize);
-    if (!page) {
-        return;
-    }
-    pageFont = page;
-    promptFont = createStreamingFont(setting.fontFile, setting.fontSize);
-    if (FontAtlas* status = loadTrueTypeFont(setting.fontFile, setting.fontSize)) {
-        statusFont = status;
-    }
-}
-
 void shutDown() {
-    // Fonts own textures of the renderer, so they go first; destroying a
-    // streaming font ends its streaming.
-    for (std::unique_ptr<FontAtlas>& font : fonts) {
-        destroyFont(std::move(font));
-    }
-    fonts.clear();
-    pageFont = promptFont = statusFont = nullptr;
+    // Fonts own textures of the renderer, so they go first.
+    destroyFonts();
     SDL_FreeCursor(handCursor);
     SDL_FreeCursor(waitCursor);
     handCursor = waitCursor = nullptr;
@@ -116,35 +92,6 @@ void shutDown() {
 }
 
 }  // namespace
-
-void createFonts() {
-    int fontCellWidth = 8;
-    int fontCellHeight = 8;
-    fonts.push_back(std::make_unique<FontAtlas>());
-    loadBitmapFont(*fonts.back(), bitmapFont8x16, fontCellWidth, fontCellHeight);
-    pageFont = promptFont = statusFont = fonts.back().get();
-    if (settings.font && settings.font->fontType == bitmapFont8x8) {
-        fonts.push_back(std::make_unique<FontAtlas>());
-        loadBitmapFont(*fonts.back(), bitmapFont8x8, fontCellWidth, fontCellHeight);
-        pageFont = promptFont = statusFont = fonts.back().get();
-    } else if (settings.font && settings.font->fontType == trueTypeFontType) {
-        createTrueTypeFonts(*settings.font);
-    }
-
-    if (settings.fontscale) {
-        // A factor whose cell would pass the largest cell is ignored.
-        std::int64_t w = std::int64_t(fontCellWidth) * *settings.fontscale;
-        std::int64_t h = std::int64_t(fontCellHeight) * *settings.fontscale;
-        if (w <= maxCellSize && h <= maxCellSize) {
-            fontCellWidth = int(w);
-            fontCellHeight = int(h);
-        }
-    }
-    // The font's cell is the lower bound of the grid's cell.
-    std::pair<int, int> candidate = settings.charSize.value_or(std::pair{cellWidth, cellHeight});
-    cellWidth = std::max(candidate.first, fontCellWidth);
-    cellHeight = std::max(candidate.second, fontCellHeight);
-}
 
 void applyColors() {
     applyColor(settings.bgcolor, bgColor);
@@ -209,9 +156,8 @@ void runBrowsingFrame() {
     }
     if (needsRedraw) {
         paintPage();
-        if (focusedLink >= 0 && std::size_t(focusedLink) < docLinks.size() &&
-            !docLinks[std::size_t(focusedLink)].target.empty()) {
-            paintStatusLine({0, 0}, docLinks[std::size_t(focusedLink)].target);
+        if (const Link* link = focusedLinkOrNull(); link && !link->target.empty()) {
+            paintStatusLine({0, 0}, link->target);
         }
         SDL_RenderPresent(renderer);
     }

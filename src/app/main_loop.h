@@ -1,5 +1,7 @@
 #pragma once
 
+// The browser's main loop and the browsing frame it runs.
+
 #include <SDL.h>
 
 namespace quillmoss {
@@ -10,10 +12,6 @@ inline constexpr Uint32 frameDelayMs = 20;
 // Start-up, the frame loop and shutdown. Returns when the user quits, or at
 // once when the window or its renderer cannot be made.
 void runMainLoop();
-
-// Creates the fonts the settings ask for and fixes the cell size from them,
-// "fontscale" and "char"; needs the renderer.
-void createFonts();
 
 // Replaces each colour that the settings set, made opaque.
 void applyColors();

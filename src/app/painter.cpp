@@ -1,8 +1,11 @@
+// Paints the page, the status line and the prompt bar.
+
 #include "app/painter.h"
 
 #include <algorithm>
 #include <cstdint>
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "doc/document_index.h"
 #include "doc/find.h"

@@ -1,3 +1,5 @@
+// Runs what the prompt line was given: an address, a find or a command.
+
 #include "app/prompt_commands.h"
 
 #include <SDL.h>
@@ -9,12 +11,12 @@
 #include <string_view>
 
 #include "app/shell.h"
+#include "app/wait_cursor.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
-#include "nav/wait_cursor.h"
 #include "net/downloads.h"
 #include "net/external_open.h"
 #include "net/url.h"

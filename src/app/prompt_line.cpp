@@ -1,7 +1,10 @@
+// The prompt line: its frames, editing keys and streaming font.
+
 #include "app/prompt_line.h"
 
 #include <cstring>
 
+#include "app/fonts.h"
 #include "app/main_loop.h"
 #include "app/painter.h"
 #include "app/prompt_commands.h"

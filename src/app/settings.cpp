@@ -1,3 +1,5 @@
+// Reads config.txt into the settings.
+
 #include "app/settings.h"
 
 #include <cstdio>
@@ -44,16 +46,16 @@ void readFont(std::istream& in, std::optional<FontSetting>& out) {
         return;
     }
     if (type == "cga") {
-        out = FontSetting{1, {}, 0};
+        out = FontSetting{FontType::cga, {}, 0};
     } else if (type == "vga") {
-        out = FontSetting{2, {}, 0};
+        out = FontSetting{FontType::vga, {}, 0};
     } else if (type == "ttf") {
         std::string path;
         int size;
         std::error_code error;
         if (in >> path >> size && size > 0 && size <= maxCellSize &&
             std::filesystem::exists(path, error)) {
-            out = FontSetting{3, path, size};
+            out = FontSetting{FontType::ttf, path, size};
         }
     }
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+// The values of config.txt and how they are read.
+
 #include <istream>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "doc/cell_limits.h"
+#include "text/font_type.h"
 
 namespace quillmoss {
 
@@ -13,10 +18,9 @@ struct SettingColor {
     int b = 0;
 };
 
-// fontType: 1 the built-in 8x8 font ("cga"), 2 the built-in 8x16 font
-// ("vga"), 3 a TrueType file ("ttf") with its path and pixel size.
+// A TrueType font comes with its path and pixel size.
 struct FontSetting {
-    int fontType = 0;
+    FontType fontType = FontType::vga;
     std::string fontFile;
     int fontSize = 0;
 };
@@ -35,12 +39,6 @@ struct Settings {
     std::optional<std::string> dldir;
     std::optional<FontSetting> font;
 };
-
-// The largest cell side, and the largest TrueType size, that a setting may
-// ask for ("char", "fontscale", "font ttf"): far more than any screen shows,
-// and small enough that sums of cells and glyph metrics stay within int. A
-// line asking for more is ignored like any other bad setting.
-inline constexpr int maxCellSize = 4096;
 
 // Read once at start-up; download threads read dldir, so it never changes
 // after that.

@@ -1,42 +1,93 @@
+// The shell's view state, its initial values and their reset.
+
 #include "app/shell.h"
 
 namespace quillmoss {
 
-SDL_Window* mainWindow = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Cursor* waitCursor = nullptr;
-SDL_Cursor* handCursor = nullptr;
+namespace {
 
-int windowWidth = 640;
-int windowHeight = 480;
-int viewportWidth = 0;
-int viewportHeight = 0;
-int layoutWidth = 0;
-int layoutHeight = 0;
-int maxColumns = 80;
-int cellWidth = 8;
-int cellHeight = 8;
-int scrollX = 0;
-int scrollY = 0;
+// The values of a fresh process that are not null, zero, false or empty.
+struct InitialViewState {
+    int windowWidth = 640;
+    int windowHeight = 480;
+    int maxColumns = 80;
+    int cellWidth = 8;
+    int cellHeight = 8;
+    bool needsRedraw = true;
+    int focusedLink = -1;
+    SDL_Color bgColor = {0, 0, 0, 255};
+    SDL_Color fgColor = {255, 255, 255, 255};
+    SDL_Color linkBgColor = {0, 0, 255, 255};
+    SDL_Color linkBgSelColor = {255, 0, 0, 255};
+    SDL_Color findBgColor = {128, 128, 0, 255};
+    SDL_Color statusBgColor = {0, 0, 0, 255};
+};
 
-bool needsLayout = false;
-bool needsRedraw = true;
-bool titleChanged = false;
-bool glyphCheckPending = false;
-bool quitRequested = false;
-bool promptActive = false;
-bool promptDirty = false;
-bool fullscreen = false;
+constexpr InitialViewState initial;
 
-int focusedLink = -1;
+}  // namespace
+
+// The rest start zero-initialised.
+SDL_Window* mainWindow;
+SDL_Renderer* renderer;
+SDL_Cursor* waitCursor;
+SDL_Cursor* handCursor;
+
+int windowWidth = initial.windowWidth;
+int windowHeight = initial.windowHeight;
+int viewportWidth;
+int viewportHeight;
+int layoutWidth;
+int layoutHeight;
+int maxColumns = initial.maxColumns;
+int cellWidth = initial.cellWidth;
+int cellHeight = initial.cellHeight;
+int scrollX;
+int scrollY;
+
+bool needsLayout;
+bool needsRedraw = initial.needsRedraw;
+bool titleChanged;
+bool glyphCheckPending;
+bool quitRequested;
+bool promptActive;
+bool promptDirty;
+bool fullscreen;
+
+int focusedLink = initial.focusedLink;
 std::string promptText;
 std::string programPath;
 
-SDL_Color bgColor = {0, 0, 0, 255};
-SDL_Color fgColor = {255, 255, 255, 255};
-SDL_Color linkBgColor = {0, 0, 255, 255};
-SDL_Color linkBgSelColor = {255, 0, 0, 255};
-SDL_Color findBgColor = {128, 128, 0, 255};
-SDL_Color statusBgColor = {0, 0, 0, 255};
+SDL_Color bgColor = initial.bgColor;
+SDL_Color fgColor = initial.fgColor;
+SDL_Color linkBgColor = initial.linkBgColor;
+SDL_Color linkBgSelColor = initial.linkBgSelColor;
+SDL_Color findBgColor = initial.findBgColor;
+SDL_Color statusBgColor = initial.statusBgColor;
+
+void resetShellState() {
+    mainWindow = nullptr;
+    renderer = nullptr;
+    waitCursor = handCursor = nullptr;
+    windowWidth = initial.windowWidth;
+    windowHeight = initial.windowHeight;
+    viewportWidth = viewportHeight = layoutWidth = layoutHeight = 0;
+    maxColumns = initial.maxColumns;
+    cellWidth = initial.cellWidth;
+    cellHeight = initial.cellHeight;
+    scrollX = scrollY = 0;
+    needsLayout = titleChanged = glyphCheckPending = quitRequested = false;
+    promptActive = promptDirty = fullscreen = false;
+    needsRedraw = initial.needsRedraw;
+    focusedLink = initial.focusedLink;
+    promptText.clear();
+    programPath.clear();
+    bgColor = initial.bgColor;
+    fgColor = initial.fgColor;
+    linkBgColor = initial.linkBgColor;
+    linkBgSelColor = initial.linkBgSelColor;
+    findBgColor = initial.findBgColor;
+    statusBgColor = initial.statusBgColor;
+}
 
 }  // namespace quillmoss

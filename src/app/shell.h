@@ -5,11 +5,7 @@
 
 #include <SDL.h>
 
-#include <memory>
 #include <string>
-#include <vector>
-
-#include "text/font_atlas.h"
 
 namespace quillmoss {
 
@@ -51,11 +47,7 @@ extern SDL_Color linkBgSelColor;
 extern SDL_Color findBgColor;
 extern SDL_Color statusBgColor;
 
-// Every font made at start-up, in order of creation; freed at shutdown.
-extern std::vector<std::unique_ptr<FontAtlas>> fonts;
-// The font of each role; never null after start-up, possibly shared.
-extern FontAtlas* pageFont;
-extern FontAtlas* promptFont;
-extern FontAtlas* statusFont;
+// Puts every value above back to the one it has when the process starts.
+void resetShellState();
 
 }  // namespace quillmoss

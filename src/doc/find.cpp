@@ -1,10 +1,13 @@
+// Finding text in the installed page.
+
 #include "doc/find.h"
+
+#include <algorithm>
 
 #include "app/shell.h"
 #include "doc/document_index.h"
 #include "doc/grid.h"
 #include "doc/installation.h"
-#include "doc/pixel_math.h"
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -29,14 +32,8 @@ bool matchesAt(const std::u32string& text, const std::u32string& query, std::siz
 }
 
 std::u32string foldedQuery(const std::string& query) {
-    std::u32string out;
-    const char* p = query.data();
-    const char* end = p + query.size();
-    while (p < end) {
-        char32_t c;
-        p = decodeUtf8(p, end, c);
-        out.push_back(fold(c));
-    }
+    std::u32string out = decodeUtf8String(query);
+    std::transform(out.begin(), out.end(), out.begin(), fold);
     return out;
 }
 
@@ -61,15 +58,6 @@ std::uint64_t search(const std::u32string& query, std::uint64_t from, bool backw
         }
     }
     return noMatch;
-}
-
-void scrollIntoView(std::uint64_t index) {
-    CellPoint p = cellPoint(documentIndex().rows, index);
-    bool visible = scrollX <= p.x && p.x < std::int64_t(scrollX) + viewportWidth &&
-                   scrollY <= p.y && p.y < std::int64_t(scrollY) + viewportHeight - cellHeight;
-    if (!visible) {
-        scrollY = clampToInt(p.y - viewportHeight / 2);
-    }
 }
 
 }  // namespace
@@ -98,7 +86,7 @@ void findInPage(const std::string& query, bool backwards) {
     } else {
         findStart = match;
         findEnd = match + folded.size();
-        scrollIntoView(match);
+        scrollCellIntoView(cellPoint(documentIndex().rows, match));
     }
     needsRedraw = true;
 }

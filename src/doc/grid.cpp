@@ -1,8 +1,11 @@
+// Row starts and cell positions of the installed text.
+
 #include "doc/grid.h"
 
 #include <algorithm>
 
 #include "app/shell.h"
+#include "doc/pixel_math.h"
 
 namespace quillmoss {
 
@@ -36,6 +39,14 @@ CellPoint cellPoint(const RowStarts& rows, std::size_t index) {
     index = std::min(index, rows.textSize);
     std::size_t row = rowOf(rows, index);
     return {std::int64_t(index - rows.starts[row]) * cellWidth, std::int64_t(row) * cellHeight};
+}
+
+void scrollCellIntoView(CellPoint p) {
+    bool visible = scrollX <= p.x && p.x < std::int64_t(scrollX) + viewportWidth &&
+                   scrollY <= p.y && p.y < std::int64_t(scrollY) + viewportHeight - cellHeight;
+    if (!visible) {
+        scrollY = clampToInt(p.y - viewportHeight / 2);
+    }
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The grid of the installed text: where rows start and where cells lie.
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,11 @@ std::size_t rowOf(const RowStarts& rows, std::size_t index);
 // The cell of text[index] by the grid rule, in the view's current cell size.
 // Past the end of the text: the point after its last code point.
 CellPoint cellPoint(const RowStarts& rows, std::size_t index);
+
+// Scrolls the cell at document pixel p into view by centring its row
+// vertically when the cell lies outside the viewport; the bottom row, where
+// the status line is drawn, counts as outside.
+void scrollCellIntoView(CellPoint p);
 
 // Integer division rounding down and up, for a positive divisor.
 std::int64_t floorDiv(std::int64_t a, std::int64_t b);

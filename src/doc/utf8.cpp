@@ -1,3 +1,5 @@
+// The lenient UTF-8 decoder and the strict encoder of the browser.
+
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -58,6 +60,17 @@ const char* decodeUtf8(const char* p, const char* end, char32_t& codePoint) {
             break;
     }
     return p + length;
+}
+
+std::u32string decodeUtf8String(std::string_view bytes) {
+    std::u32string out;
+    out.reserve(bytes.size());
+    for (const char *p = bytes.data(), *end = p + bytes.size(); p < end;) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
+        out.push_back(c);
+    }
+    return out;
 }
 
 std::size_t utf8Length(std::string_view bytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Decoding and encoding UTF-8 as the browser reads and shows it.
+
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,9 @@ namespace quillmoss {
 // surrogates and values up to 0x1FFFFF are passed through. At the end it
 // yields 0 and returns end.
 const char* decodeUtf8(const char* p, const char* end, char32_t& codePoint);
+
+// Every code point repeated decodeUtf8 calls yield for the bytes.
+std::u32string decodeUtf8String(std::string_view bytes);
 
 // The number of code points repeated decodeUtf8 calls yield for the bytes.
 std::size_t utf8Length(std::string_view bytes);

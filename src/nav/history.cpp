@@ -1,9 +1,11 @@
+// The history ring and moving back and forth in it.
+
 #include "nav/history.h"
 
 #include "app/shell.h"
+#include "app/wait_cursor.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
-#include "nav/wait_cursor.h"
 #include "net/url.h"
 
 namespace quillmoss {

@@ -1,14 +1,17 @@
+// Loading pages and files and following links into the history.
+
 #include "nav/page_loading.h"
 
 #include <filesystem>
 #include <optional>
 
+#include "app/link_focus.h"
 #include "app/shell.h"
+#include "app/wait_cursor.h"
 #include "doc/document_types.h"
 #include "doc/installation.h"
 #include "nav/history.h"
 #include "nav/page_state.h"
-#include "nav/wait_cursor.h"
 #include "net/external_open.h"
 #include "net/fetch.h"
 #include "net/local_file.h"
@@ -45,18 +48,22 @@ std::string linkedFilePath(const Link& link) {
     return path.string();
 }
 
-// Opens a linked file the way navigate loads an address: the page being left
-// goes into the history.
-void openLinkedFile(const std::string& path) {
-    if (!openFile(path)) {
-        return;
-    }
+// Stores the page being left, with its scroll position, in the history and
+// pushes the new one, shown from the top.
+void enterHistory(const std::string& address) {
     if (!docUrl.empty()) {
         storeCurrent(docUrl, scrollX, scrollY);
     }
-    pushEntry(path);
+    pushEntry(address);
     scrollX = 0;
     scrollY = 0;
+}
+
+// Opens a linked file the way navigate loads an address.
+void openLinkedFile(const std::string& path) {
+    if (openFile(path)) {
+        enterHistory(path);
+    }
 }
 
 }  // namespace
@@ -78,24 +85,19 @@ bool navigate(const std::string& url) {
     if (url.empty() || !isSupportedUrl(url) || !loadPage(url)) {
         return false;
     }
-    if (!docUrl.empty()) {
-        storeCurrent(docUrl, scrollX, scrollY);
-    }
-    pushEntry(url);
-    scrollX = 0;
-    scrollY = 0;
+    enterHistory(url);
     glyphCheckPending = true;
     needsLayout = true;
     return true;
 }
 
 void followFocusedLink(bool newWindow) {
-    if (focusedLink < 0 || std::size_t(focusedLink) >= docLinks.size()) {
+    const Link* link = focusedLinkOrNull();
+    if (!link) {
         return;
     }
-    const Link& link = docLinks[std::size_t(focusedLink)];
-    std::string address = resolvedTarget(link);
-    std::string file = address.empty() ? linkedFilePath(link) : std::string();
+    std::string address = resolvedTarget(*link);
+    std::string file = address.empty() ? linkedFilePath(*link) : std::string();
     if (newWindow) {
         if (!address.empty() || !file.empty()) {
             startProgram(programPath, address.empty() ? file : address);

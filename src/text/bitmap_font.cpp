@@ -1,3 +1,5 @@
+// Builds atlases of the built-in bitmap fonts.
+
 #include "text/bitmap_font.h"
 
 #include <cstdint>
@@ -43,13 +45,13 @@ SDL_Surface* makeBitmapFontSheet(const unsigned char* data, int rows) {
     return sheet;
 }
 
-bool loadBitmapFont(FontAtlas& atlas, int type, int& fontCellWidth, int& fontCellHeight) {
+bool loadBitmapFont(FontAtlas& atlas, FontType type, int& fontCellWidth, int& fontCellHeight) {
     const unsigned char* data = nullptr;
-    if (type == bitmapFont8x8) {
+    if (type == FontType::cga) {
         fontCellWidth = 8;
         fontCellHeight = 8;
         data = glyphData8x8;
-    } else if (type == bitmapFont8x16) {
+    } else if (type == FontType::vga) {
         fontCellWidth = 8;
         fontCellHeight = 16;
         data = glyphData8x16;

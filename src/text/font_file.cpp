@@ -1,49 +1,23 @@
+// Reading font files from disk and opening them for the rasteriser.
+
 #include "text/font_file.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <new>
+#include <limits>
 
+#include "net/local_file.h"
 #include "text/font_validation.h"
 
 namespace quillmoss {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
-
 std::optional<std::vector<unsigned char>> readWholeFile(const std::string& path) {
-    // A directory would open but has no size; a pipe would block the opening.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    // No limit of its own: one below the largest size, which is the most the
+    // reader takes.
+    std::optional<std::string> bytes =
+        readLocalFile(path, std::numeric_limits<std::size_t>::max() - 1);
+    if (!bytes) {
         return std::nullopt;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return std::nullopt;
-    }
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        return std::nullopt;
-    }
-    long size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
-        return std::nullopt;
-    }
-    std::vector<unsigned char> data;
-    try {
-        data.resize(std::size_t(size));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-    if (std::fread(data.data(), 1, data.size(), file.get()) != data.size()) {
-        return std::nullopt;
-    }
-    return data;
+    return std::vector<unsigned char>(bytes->begin(), bytes->end());
 }
 
 bool openFontData(const std::vector<unsigned char>& data, stbtt_fontinfo& font) {

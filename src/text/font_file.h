@@ -1,5 +1,7 @@
 #pragma once
 
+// Font files: reading them whole and opening them for the rasteriser.
+
 #include <stb/stb_truetype.h>
 
 #include <optional>

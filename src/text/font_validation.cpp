@@ -1,3 +1,5 @@
+// Checks that a font file is safe to hand to the rasteriser.
+
 #include "text/font_validation.h"
 
 #include <algorithm>
@@ -156,6 +158,29 @@ bool subtableIsSafe(const FontFile& file, Table cmap, uint64_t offset) {
     }
 }
 
+// Every glyph lies inside glyf, and one that is not empty has at least the
+// header its box is read from.
+bool glyphLocationsAreSafe(const FontFile& file, const Table& loca, const Table& glyf,
+                           uint32_t locaFormat, uint32_t numGlyphs) {
+    const uint64_t entrySize = locaFormat == 0 ? 2 : 4;
+    if ((uint64_t(numGlyphs) + 1) * entrySize > loca.length) {
+        return false;
+    }
+    auto locate = [&](uint32_t g) -> uint64_t {
+        const unsigned char* p = file.at(loca.offset + g * entrySize);
+        return locaFormat == 0 ? 2 * uint64_t(u16(p)) : u32(p);
+    };
+    for (uint32_t g = 0; g < numGlyphs; ++g) {
+        uint64_t begin = locate(g);
+        uint64_t end = locate(g + 1);
+        if (begin > glyf.length || end > glyf.length ||
+            (begin != end && begin + 10 > glyf.length)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool fontFileIsSafe(const unsigned char* data, std::size_t size) {
@@ -207,25 +232,7 @@ bool fontFileIsSafe(const unsigned char* data, std::size_t size) {
         return false;
     }
 
-    // Every glyph lies inside glyf, and one that is not empty has at least
-    // the header its box is read from.
-    const uint64_t entrySize = locaFormat == 0 ? 2 : 4;
-    if ((uint64_t(numGlyphs) + 1) * entrySize > loca->length) {
-        return false;
-    }
-    auto locate = [&](uint32_t g) -> uint64_t {
-        const unsigned char* p = file.at(loca->offset + g * entrySize);
-        return locaFormat == 0 ? 2 * uint64_t(u16(p)) : u32(p);
-    };
-    for (uint32_t g = 0; g < numGlyphs; ++g) {
-        uint64_t begin = locate(g);
-        uint64_t end = locate(g + 1);
-        if (begin > glyf->length || end > glyf->length ||
-            (begin != end && begin + 10 > glyf->length)) {
-            return false;
-        }
-    }
-    return true;
+    return glyphLocationsAreSafe(file, *loca, *glyf, locaFormat, numGlyphs);
 }
 
 namespace {

@@ -1,3 +1,6 @@
+// Streaming TrueType atlases: the strip, its glyphs and the font data they
+// come from.
+
 #include "text/streaming_font.h"
 
 #include <algorithm>
@@ -29,14 +32,13 @@ int stripEnd(const FontAtlas& atlas) {
 
 }  // namespace
 
-FontAtlas* createStreamingFont(const std::string& path, int pixelHeight) {
+std::unique_ptr<FontAtlas> createStreamingFont(const std::string& path, int pixelHeight) {
     auto atlas = std::make_unique<FontAtlas>();
     atlas->kind = AtlasKind::Streaming;
     atlas->isTrueType = true;
     atlas->fontPath = path;
     atlas->pixelHeight = float(pixelHeight);
-    fonts.push_back(std::move(atlas));
-    return fonts.back().get();
+    return atlas;
 }
 
 void beginStreaming(FontAtlas& atlas) {

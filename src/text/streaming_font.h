@@ -1,6 +1,10 @@
 #pragma once
 
+// Streaming TrueType atlases, which rasterise glyphs one by one as the prompt
+// needs them.
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "text/font_atlas.h"
@@ -10,9 +14,9 @@ namespace quillmoss {
 // The streaming strip: glyph images side by side along its top edge.
 inline constexpr int streamingStripWidth = 2048;
 
-// A new streaming atlas for the font file (the prompt font), appended to the
-// shell's fonts. Nothing is read until streaming begins.
-FontAtlas* createStreamingFont(const std::string& path, int pixelHeight);
+// A new streaming atlas for the font file (the prompt font). Nothing is read
+// until streaming begins.
+std::unique_ptr<FontAtlas> createStreamingFont(const std::string& path, int pixelHeight);
 
 // Reads and opens the font file and makes the empty strip, for a streaming
 // atlas that is not streaming yet. When the file is no longer a usable font

@@ -1,3 +1,5 @@
+// Static TrueType atlases: loading, glyph batches and new cell heights.
+
 #include "text/truetype_font.h"
 
 #include <algorithm>
@@ -6,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/settings.h"
-#include "app/shell.h"
+#include "doc/cell_limits.h"
 #include "doc/utf8.h"
 #include "text/font_file.h"
 #include "text/glyph_sheet.h"
@@ -109,7 +110,7 @@ void measureGlyph(const stbtt_fontinfo& font, int glyph, const FontGeometry& geo
     entry.advance = int(float(advanceWidth) * geometry.scale);
 }
 
-FontAtlas* loadTrueTypeFont(const std::string& path, int pixelHeight) {
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& path, int pixelHeight) {
     if (!usablePixelHeight(pixelHeight)) {
         return nullptr;
     }
@@ -122,8 +123,7 @@ FontAtlas* loadTrueTypeFont(const std::string& path, int pixelHeight) {
     atlas->fontPath = path;
     atlas->pixelHeight = float(pixelHeight);
     atlas->glyphs.assign(std::size_t(font.info.numGlyphs), AtlasGlyph{});
-    fonts.push_back(std::move(atlas));
-    return fonts.back().get();
+    return atlas;
 }
 
 bool ensureGlyphs(FontAtlas& atlas, std::u32string_view text) {
@@ -134,14 +134,7 @@ bool ensureGlyphsUtf8(FontAtlas& atlas, std::string_view text) {
     if (!atlas.isTrueType) {
         return true;
     }
-    std::u32string codePoints;
-    codePoints.reserve(text.size());
-    for (const char *p = text.data(), *end = p + text.size(); p < end;) {
-        char32_t c;
-        p = decodeUtf8(p, end, c);
-        codePoints.push_back(c);
-    }
-    return addGlyphs(atlas, codePoints, SDL_GetTicks());
+    return addGlyphs(atlas, decodeUtf8String(text), SDL_GetTicks());
 }
 
 void setPixelHeight(FontAtlas& atlas, int height) {

@@ -1,16 +1,16 @@
 #pragma once
 
+// Static TrueType atlases: loading, glyph batches and new cell heights.
+
 #include <stb/stb_truetype.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "text/font_atlas.h"
 
 namespace quillmoss {
-
-// Font type of the "font" setting for a TrueType or OpenType file.
-inline constexpr int trueTypeFontType = 3;
 
 // Where a font's lines sit at a pixel height. The scaled ascent, descent and
 // line gap add up to exactly the pixel height, half of the gap above the
@@ -35,10 +35,9 @@ void measureGlyph(const stbtt_fontinfo& font, int glyph, const FontGeometry& geo
 // the rasteriser is not safe far beyond that.
 bool usablePixelHeight(int height);
 
-// A new static atlas for the font file, appended to the shell's fonts, with no
-// glyph prepared yet; null when the file cannot be opened as a font or the
-// height is not usable.
-FontAtlas* loadTrueTypeFont(const std::string& path, int pixelHeight);
+// A new static atlas for the font file, with no glyph prepared yet; null when
+// the file cannot be opened as a font or the height is not usable.
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& path, int pixelHeight);
 
 // Prepares the glyphs of the text's code points that a static TrueType atlas
 // lacks, in one batch: the font file is read once and the sheet rebuilt once,

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/fonts.h"
+#include "app/hit_test.h"
 #include "app/input_bindings.h"
 #include "app/link_focus.h"
 #include "app/painter.h"

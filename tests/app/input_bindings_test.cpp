@@ -1,4 +1,7 @@
+// Tests of the key and pointer bindings of the browsing frame.
+
 #include "app/input_bindings.h"
+#include "app/hit_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,12 @@
+// Tests of moving the link focus.
+
 #include "app/link_focus.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"

@@ -1,7 +1,10 @@
+// Tests of start-up settings and the browsing frame.
+
 #include "app/main_loop.h"
 
 #include <gtest/gtest.h>
 
+#include "app/fonts.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "doc/installation.h"
@@ -38,35 +41,36 @@ TEST(MainLoop, SettingsChooseTheFontAndTheCellSize) {
     struct {
         std::optional<std::pair<int, int>> charSize;
         std::optional<int> fontscale;
-        int fontType;
+        std::optional<FontType> fontType;
         int cellWidth;
         int cellHeight;
     } cases[] = {
-        {std::pair{10, 20}, std::nullopt, 0, 10, 20},
-        {std::pair{4, 4}, std::nullopt, 0, 8, 16},  // the font's cell is the lower bound
-        {std::nullopt, 2, 0, 16, 32},
-        {std::pair{20, 20}, 2, 0, 20, 32},
-        {std::nullopt, std::nullopt, 1, 8, 8},
-        {std::nullopt, 3, 1, 24, 24},
-        {std::nullopt, std::nullopt, 2, 8, 16},
-        {std::nullopt, 1 << 30, 0, 8, 16},   // a factor that would overflow is ignored
-        {std::nullopt, 256, 0, 2048, 4096},  // the largest cell
-        {std::nullopt, 257, 0, 8, 16},       // past it: ignored
+        {std::pair{10, 20}, std::nullopt, std::nullopt, 10, 20},
+        {std::pair{4, 4}, std::nullopt, std::nullopt, 8, 16},  // the font's cell is the lower bound
+        {std::nullopt, 2, std::nullopt, 16, 32},
+        {std::pair{20, 20}, 2, std::nullopt, 20, 32},
+        {std::nullopt, std::nullopt, FontType::cga, 8, 8},
+        {std::nullopt, 3, FontType::cga, 24, 24},
+        {std::nullopt, std::nullopt, FontType::vga, 8, 16},
+        {std::nullopt, 1 << 30, std::nullopt, 8, 16},   // a factor that would overflow is ignored
+        {std::nullopt, 256, std::nullopt, 2048, 4096},  // the largest cell
+        {std::nullopt, 257, std::nullopt, 8, 16},       // past it: ignored
     };
     for (const auto& c : cases) {
         test::resetState();
         settings.charSize = c.charSize;
         settings.fontscale = c.fontscale;
         if (c.fontType) {
-            settings.font = FontSetting{c.fontType, {}, 0};
+            settings.font = FontSetting{*c.fontType, {}, 0};
         }
         OffscreenCanvas canvas(64, 64);
         ASSERT_TRUE(canvas.ok());
-        EXPECT_EQ(cellWidth, c.cellWidth) << c.fontType;
-        EXPECT_EQ(cellHeight, c.cellHeight) << c.fontType;
-        EXPECT_EQ(fonts.size(), c.fontType == 1 ? 2u : 1u);
+        const bool cga = c.fontType == FontType::cga;
+        EXPECT_EQ(cellWidth, c.cellWidth) << int(c.fontType.value_or(FontType{}));
+        EXPECT_EQ(cellHeight, c.cellHeight) << int(c.fontType.value_or(FontType{}));
+        EXPECT_EQ(fonts.size(), cga ? 2u : 1u);
         EXPECT_EQ(pageFont, fonts.back().get());
-        EXPECT_EQ(pageFont->bitmapCellHeight, c.fontType == 1 ? 8 : 16);
+        EXPECT_EQ(pageFont->bitmapCellHeight, cga ? 8 : 16);
         EXPECT_EQ(statusFont, pageFont);
         EXPECT_EQ(promptFont, pageFont);
     }

@@ -1,3 +1,5 @@
+// Tests of reading config.txt.
+
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +82,7 @@ TEST_F(ReadSettings, Colours) {
 }
 
 TEST_F(ReadSettings, FontsAndDownloadDirectory) {
-    auto type = [](const Settings& s) { return s.font ? s.font->fontType : 0; };
+    auto type = [](const Settings& s) { return s.font ? int(s.font->fontType) : 0; };
     EXPECT_EQ(type(read("font cga")), 1);
     EXPECT_EQ(type(read("font vga")), 2);
     EXPECT_EQ(type(read("font ega")), 0);
@@ -88,7 +90,7 @@ TEST_F(ReadSettings, FontsAndDownloadDirectory) {
     std::string existing = path_.string();
     Settings ttf = read("font ttf " + existing + " 18\n");
     ASSERT_TRUE(ttf.font);
-    EXPECT_EQ(ttf.font->fontType, 3);
+    EXPECT_EQ(ttf.font->fontType, FontType::ttf);
     EXPECT_EQ(ttf.font->fontFile, existing);
     EXPECT_EQ(ttf.font->fontSize, 18);
     EXPECT_EQ(type(read("font ttf /no/such/font.ttf 18")), 0);

@@ -1,12 +1,14 @@
+// The command-line fetch tool run against loopback servers.
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "support/loopback_server.h"
+#include "support/scratch_directory.h"
 #include "support/subprocess.h"
 
 namespace quillmoss {
@@ -33,11 +35,6 @@ class Cli : public testing::Test {
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
-
-    std::string readFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
 
     fs::path dir_;
 };
@@ -109,7 +106,7 @@ TEST_F(Cli, DownloadModeSavesTheBody) {
     ProcessOutcome run = cli({"-d", server.url("http", "/file"), target.string()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(readFile(target), body);
+    EXPECT_EQ(test::fileContent(target), body);
 }
 
 TEST_F(Cli, DownloadIntoAMissingDirectoryDoesNothing) {

@@ -1,3 +1,5 @@
+// Recording fake programs on PATH, for tests of what the browser starts.
+
 #include "support/fake_programs.h"
 
 #include <sys/stat.h>
@@ -6,8 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <thread>
+
+#include "support/scratch_directory.h"
 
 namespace quillmoss::test {
 
@@ -27,11 +30,6 @@ while [ ! -e "$dir/release" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done
 if [ -e "$dir/release" ]; then echo released; else echo "timed out"; fi > "$dir/$name.end.tmp"
 mv "$dir/$name.end.tmp" "$dir/$name.end"
 )";
-
-std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 template <typename Check>
 bool waitFor(std::chrono::seconds limit, Check check) {
@@ -98,7 +96,7 @@ std::optional<ProgramRun> FakePrograms::started(const std::string& name) const {
     if (!fs::exists(record)) {
         return std::nullopt;
     }
-    std::string bytes = readWhole(record);
+    std::string bytes = fileContent(record);
     std::vector<std::string> fields;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -129,7 +127,7 @@ std::string FakePrograms::waitForEnd(const std::string& name) const {
     if (!waitFor(std::chrono::seconds(15), [&] { return fs::exists(record); })) {
         return "still running";
     }
-    std::string text = readWhole(record);
+    std::string text = fileContent(record);
     while (!text.empty() && text.back() == '\n') {
         text.pop_back();
     }

@@ -1,6 +1,8 @@
+// A real offscreen window and renderer for tests that draw.
+
 #include "support/offscreen_canvas.h"
 
-#include "app/main_loop.h"
+#include "app/fonts.h"
 #include "app/shell.h"
 
 namespace quillmoss::test {
@@ -27,8 +29,7 @@ OffscreenCanvas::OffscreenCanvas(int width, int height, bool windowRenderer) {
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
-    fonts.clear();
-    pageFont = promptFont = statusFont = nullptr;
+    destroyFonts();
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
     }

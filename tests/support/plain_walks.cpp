@@ -1,5 +1,8 @@
+// Plain whole-document walks that the indexed painter, hit test and focus are checked against.
+
 #include "support/plain_walks.h"
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"

@@ -8,12 +8,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <thread>
 
 #include "doc/document_types.h"
 #include "support/loopback_server.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ std::optional<std::string> readWhole(const std::optional<fs::path>& path) {
     if (!path || !fs::is_regular_file(*path)) {
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return quillmoss::test::fileContent(*path);
 }
 
 std::string answer(const fs::path& root, const LoopbackRequest& request) {

@@ -1,3 +1,5 @@
+// Runs a program to its end and collects what it wrote, for the tests.
+
 #include "support/subprocess.h"
 
 #include <fcntl.h>
@@ -11,6 +13,42 @@
 extern char** environ;
 
 namespace quillmoss::test {
+
+namespace {
+
+// Collects standard output and error until the child closes both, then
+// closes the read ends.
+void readUntilClosed(int outFd, int errFd, ProcessOutcome& outcome) {
+    pollfd streams[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&outcome.out, &outcome.err};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(streams, 2, -1) < 0 && errno != EINTR) {
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP))) {
+                continue;
+            }
+            char buffer[65536];
+            ssize_t n = ::read(streams[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, std::size_t(n));
+            } else {
+                ::close(streams[i].fd);
+                streams[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (pollfd& stream : streams) {
+        if (stream.fd >= 0) {
+            ::close(stream.fd);
+        }
+    }
+}
+
+}  // namespace
 
 ProcessOutcome runProcess(const std::vector<std::string>& arguments) {
     ProcessOutcome outcome;
@@ -41,32 +79,11 @@ ProcessOutcome runProcess(const std::vector<std::string>& arguments) {
     ::close(errPipe[1]);
 
     outcome.started = error == 0;
-    pollfd streams[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&outcome.out, &outcome.err};
-    int open = outcome.started ? 2 : 0;
-    while (open > 0) {
-        if (::poll(streams, 2, -1) < 0 && errno != EINTR) {
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP))) {
-                continue;
-            }
-            char buffer[65536];
-            ssize_t n = ::read(streams[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, std::size_t(n));
-            } else {
-                ::close(streams[i].fd);
-                streams[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (pollfd& stream : streams) {
-        if (stream.fd >= 0) {
-            ::close(stream.fd);
-        }
+    if (outcome.started) {
+        readUntilClosed(outPipe[0], errPipe[0], outcome);
+    } else {
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
     }
     if (outcome.started) {
         int status = 0;

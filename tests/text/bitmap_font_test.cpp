@@ -1,9 +1,12 @@
+// Tests of the built-in bitmap fonts.
+
 #include "text/bitmap_font.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "support/offscreen_canvas.h"
 #include "text/glyph_data.h"
@@ -61,7 +64,7 @@ TEST(BitmapFont, GlyphDataHasTheClassicShapes) {
 }
 
 TEST(BitmapFont, LoadFillsTheAtlasAndTheCellSize) {
-    for (auto [type, height] : {std::pair{bitmapFont8x8, 8}, std::pair{bitmapFont8x16, 16}}) {
+    for (auto [type, height] : {std::pair{FontType::cga, 8}, std::pair{FontType::vga, 16}}) {
         FontAtlas atlas;
         int w = 0;
         int h = 0;
@@ -86,7 +89,7 @@ TEST(BitmapFont, LoadFillsTheAtlasAndTheCellSize) {
 TEST(BitmapFont, CodePointsDrawTheirGlyphsOrAStandIn) {
     FontAtlas atlas;
     int w, h;
-    loadBitmapFont(atlas, bitmapFont8x16, w, h);
+    loadBitmapFont(atlas, FontType::vga, w, h);
     struct {
         std::uint32_t codePoint;
         int glyph;
@@ -111,7 +114,7 @@ TEST(BitmapFont, UnknownTypeLeavesTheCellSizeAndMakesNoTexture) {
     FontAtlas atlas;
     int w = 5;
     int h = 7;
-    EXPECT_TRUE(loadBitmapFont(atlas, 9, w, h));
+    EXPECT_TRUE(loadBitmapFont(atlas, FontType(9), w, h));
     EXPECT_EQ(w, 5);
     EXPECT_EQ(h, 7);
     EXPECT_EQ(atlas.texture, nullptr);

@@ -1,3 +1,5 @@
+// Font files for the font tests: real ones, broken copies and temporary files.
+
 #include "text/font_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "support/scratch_directory.h"
 
 namespace quillmoss::test {
 
 std::vector<unsigned char> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes = fileContent(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 std::uint32_t get16(const std::vector<unsigned char>& bytes, std::size_t at) {

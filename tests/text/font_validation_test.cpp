@@ -1,3 +1,5 @@
+// Tests of the checks that keep broken font files from the rasteriser.
+
 #include "text/font_validation.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,7 @@
 #include <functional>
 #include <random>
 
-#include "app/shell.h"
+#include "app/fonts.h"
 #include "text/font_file.h"
 #include "text/font_fixtures.h"
 #include "text/truetype_font.h"
@@ -221,7 +223,7 @@ TEST_F(FontValidation, HostileOutlinesAreRefusedGlyphByGlyph) {
         // A batch measures the broken glyphs but never hands their outlines
         // to the rasteriser.
         test::TempFile file(damaged);
-        FontAtlas* atlas = loadTrueTypeFont(file.path(), 40);
+        std::unique_ptr<FontAtlas> atlas = loadTrueTypeFont(file.path(), 40);
         ASSERT_NE(atlas, nullptr);
         testing::internal::CaptureStdout();
         EXPECT_TRUE(ensureGlyphs(*atlas, U"\u00C5\u212Bx"));

@@ -1,7 +1,10 @@
+// Tests of packing glyph images into a static atlas sheet.
+
 #include "text/glyph_sheet.h"
 
 #include <gtest/gtest.h>
 
+#include "app/fonts.h"
 #include "app/shell.h"
 #include "support/offscreen_canvas.h"
 #include "text/font_fixtures.h"
@@ -66,7 +69,7 @@ TEST(GlyphSheet, AnImageEndingAtTheRowLimitStartsANewRow) {
 TEST(GlyphSheet, ALargeBatchFillsSeveralRowsWithoutOverlaps) {
     test::OffscreenCanvas canvas(64, 64);
     ASSERT_TRUE(canvas.ok());
-    FontAtlas* atlas = loadTrueTypeFont(test::dejaVuSansMono, 60);
+    std::unique_ptr<FontAtlas> atlas = loadTrueTypeFont(test::dejaVuSansMono, 60);
     ASSERT_NE(atlas, nullptr);
     std::u32string text;
     for (char32_t c = 0x21; c < 0x250; ++c) {

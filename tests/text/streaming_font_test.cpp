@@ -1,10 +1,12 @@
+// Tests of the streaming atlas of the prompt font.
+
 #include "text/streaming_font.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/shell.h"
+#include "app/fonts.h"
 #include "support/offscreen_canvas.h"
 #include "text/font_fixtures.h"
 #include "text/truetype_font.h"
@@ -21,11 +23,12 @@ class StreamingFont : public testing::Test {
 
     test::OffscreenCanvas canvas{64, 64};
     test::TempFile file{test::readBytes(test::dejaVuSansMono)};
-    FontAtlas* atlas = nullptr;
+    // Freed before the canvas's renderer.
+    std::unique_ptr<FontAtlas> atlas;
 };
 
 TEST_F(StreamingFont, IdleUntilStreamingBegins) {
-    EXPECT_EQ(fonts.back().get(), atlas);
+    EXPECT_EQ(fonts.size(), 1u) << "only the canvas's built-in font: the caller owns the atlas";
     EXPECT_EQ(atlas->kind, AtlasKind::Streaming);
     EXPECT_TRUE(atlas->isTrueType);
     EXPECT_EQ(atlas->fontPath, file.path());
@@ -126,7 +129,7 @@ TEST_F(StreamingFont, AFileThatIsNoLongerAFontLeavesTheAtlasIdle) {
         GlyphDraw draw;
         EXPECT_FALSE(lookupGlyph(*atlas, U'A', draw));
     }
-    FontAtlas* missing = createStreamingFont("/nonexistent.ttf", 16);
+    std::unique_ptr<FontAtlas> missing = createStreamingFont("/nonexistent.ttf", 16);
     beginStreaming(*missing);
     EXPECT_FALSE(missing->streaming);
 }

@@ -1,10 +1,12 @@
+// Tests of static TrueType atlases: geometry, loading, batches and new heights.
+
 #include "text/truetype_font.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
-#include "app/shell.h"
+#include "app/fonts.h"
+#include "doc/cell_limits.h"
 #include "support/offscreen_canvas.h"
 #include "text/bitmap_font.h"
 #include "text/font_file.h"
@@ -105,12 +107,12 @@ class TrueTypeFont : public testing::Test {
 
     test::OffscreenCanvas canvas{64, 64};
     test::TempFile file{test::readBytes(test::dejaVuSansMono)};
-    FontAtlas* atlas = nullptr;
+    // Freed before the canvas's renderer.
+    std::unique_ptr<FontAtlas> atlas;
 };
 
 TEST_F(TrueTypeFont, LoadingGivesAnEmptyStaticAtlas) {
-    ASSERT_EQ(fonts.size(), 1u);
-    EXPECT_EQ(fonts[0].get(), atlas);
+    EXPECT_TRUE(fonts.empty()) << "the caller owns the atlas";
     EXPECT_EQ(atlas->kind, AtlasKind::Static);
     EXPECT_TRUE(atlas->isTrueType);
     EXPECT_FALSE(atlas->isBitmap);
@@ -125,15 +127,15 @@ TEST_F(TrueTypeFont, LoadingGivesAnEmptyStaticAtlas) {
     EXPECT_EQ(loadTrueTypeFont("/nonexistent.ttf", 16), nullptr);
     test::TempFile notAFont(Bytes(2000, 'x'));
     EXPECT_EQ(loadTrueTypeFont(notAFont.path(), 16), nullptr);
-    EXPECT_EQ(fonts.size(), 1u);
+    EXPECT_TRUE(fonts.empty());
 }
 
 // Heights from 1 to the largest cell; the rasteriser is not safe far past it.
 TEST_F(TrueTypeFont, HeightsPastTheLargestCellAreRefused) {
     EXPECT_EQ(loadTrueTypeFont(file.path(), 0), nullptr);
     EXPECT_EQ(loadTrueTypeFont(file.path(), maxCellSize + 1), nullptr);
-    EXPECT_EQ(fonts.size(), 1u);
-    FontAtlas* largest = loadTrueTypeFont(file.path(), maxCellSize);
+    EXPECT_TRUE(fonts.empty());
+    std::unique_ptr<FontAtlas> largest = loadTrueTypeFont(file.path(), maxCellSize);
     ASSERT_NE(largest, nullptr);
     setPixelHeight(*largest, 1 << 30);
     EXPECT_EQ(largest->pixelHeight, float(maxCellSize));
@@ -233,7 +235,7 @@ TEST_F(TrueTypeFont, Utf8TextIsDecodedFirst) {
 
     FontAtlas bitmap;
     int w, h;
-    loadBitmapFont(bitmap, bitmapFont8x16, w, h);
+    loadBitmapFont(bitmap, FontType::vga, w, h);
     EXPECT_TRUE(ensureGlyphsUtf8(bitmap, "\xE2\x82\xAC"));
     EXPECT_EQ(bitmap.glyphMap.size(), 267u);
 }
@@ -288,12 +290,12 @@ TEST_F(TrueTypeFont, AFileReplacedByAnotherFontIsNotUsed) {
 TEST(PixelHeight, BitmapAndStreamingFonts) {
     FontAtlas bitmap;
     int w, h;
-    loadBitmapFont(bitmap, bitmapFont8x16, w, h);
+    loadBitmapFont(bitmap, FontType::vga, w, h);
     setPixelHeight(bitmap, 32);
     EXPECT_EQ(bitmap.pixelHeight, 16.0f);
     EXPECT_EQ(bitmap.bitmapCellHeight, 16);
 
-    FontAtlas* streaming = createStreamingFont(test::dejaVuSansMono, 16);
+    std::unique_ptr<FontAtlas> streaming = createStreamingFont(test::dejaVuSansMono, 16);
     setPixelHeight(*streaming, 32);
     EXPECT_EQ(streaming->pixelHeight, 32.0f);
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/fonts.h"
 #include "app/link_focus.h"
 #include "app/main_loop.h"
 #include "app/painter.h"
@@ -57,9 +58,7 @@ constexpr SDL_Color black = {0, 0, 0, 255};
 
 class TrueTypeShell : public testing::Test {
   protected:
-    void SetUp() override {
-        settings.font = FontSetting{trueTypeFontType, test::dejaVuSansMono, 16};
-    }
+    void SetUp() override { settings.font = FontSetting{FontType::ttf, test::dejaVuSansMono, 16}; }
 };
 
 TEST_F(TrueTypeShell, StartUpGivesEachRoleItsOwnFontAndKeepsTheCell) {
@@ -89,7 +88,7 @@ TEST_F(TrueTypeShell, AFileThatIsNotAFontKeepsTheBuiltInFontForEveryRole) {
          {std::vector<unsigned char>{}, std::vector<unsigned char>(3000, 0x5A), truncated}) {
         test::resetState();
         test::TempFile file(bytes);
-        settings.font = FontSetting{trueTypeFontType, file.path(), 16};
+        settings.font = FontSetting{FontType::ttf, file.path(), 16};
         OffscreenCanvas canvas(320, 200);
         ASSERT_TRUE(canvas.ok());
         EXPECT_EQ(fonts.size(), 1u);
@@ -178,7 +177,7 @@ TEST_F(TrueTypeShell, ThePromptBarStreamsItsGlyphsWhileItIsOpen) {
 
 TEST_F(TrueTypeShell, APromptFontWhoseFileBrokeDrawsNoText) {
     test::TempFile file(test::readBytes(test::dejaVuSansMono));
-    settings.font = FontSetting{trueTypeFontType, file.path(), 16};
+    settings.font = FontSetting{FontType::ttf, file.path(), 16};
     OffscreenCanvas canvas(320, 200);
     ASSERT_TRUE(canvas.ok());
     ASSERT_EQ(promptFont->kind, AtlasKind::Streaming);

@@ -1,4 +1,6 @@
-#include "nav/wait_cursor.h"
+// The wait cursor shown while the UI thread is busy loading.
+
+#include "app/wait_cursor.h"
 
 #include "app/shell.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The wait cursor shown while a page loads.
+
 namespace quillmoss {
 
 // Shows the wait cursor for as long as it lives: page loads block the UI

@@ -1,0 +1,26 @@
+#pragma once
+
+// The browser's fonts: every atlas made at start-up and the font of each role.
+
+#include <memory>
+#include <vector>
+
+#include "text/font_atlas.h"
+
+namespace quillmoss {
+
+// Every font made at start-up, in order of creation; freed at shutdown.
+extern std::vector<std::unique_ptr<FontAtlas>> fonts;
+// The font of each role; never null after start-up, possibly shared.
+extern FontAtlas* pageFont;
+extern FontAtlas* promptFont;
+extern FontAtlas* statusFont;
+
+// Creates the fonts the settings ask for and fixes the cell size from them,
+// "fontscale" and "char"; needs the renderer.
+void createFonts();
+
+// Frees every font, ending any streaming; before the renderer goes.
+void destroyFonts();
+
+}  // namespace quillmoss
