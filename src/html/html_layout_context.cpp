@@ -1,3 +1,5 @@
+// The state operations of the HTML layout: the element stack, the indent and the links.
+
 #include "html/html_layout_context.h"
 
 #include <algorithm>

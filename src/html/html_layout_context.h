@@ -1,5 +1,7 @@
 #pragma once
 
+// The one state record of an HTML layout and the operations every element uses on it.
+
 #include <cstdint>
 #include <forward_list>
 #include <string_view>

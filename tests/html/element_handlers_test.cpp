@@ -7,7 +7,7 @@
 #include "app/shell.h"
 #include "html/html_layout.h"
 #include "html/layout_rows.h"
-#include "html/lists.h"
+#include "html/list_elements.h"
 
 namespace quillmoss {
 namespace {
