@@ -5,7 +5,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/shell.h"
 #include "doc/pixel_math.h"
 #include "doc/utf8.h"
 #include "html/element_table.h"
@@ -48,9 +47,9 @@ FlatDocument errorPage(const char* reason, RectT<int> rect) {
 
 }  // namespace
 
-FlatDocument layoutHtml(const std::string& body, RectT<int> rect) {
+FlatDocument layoutHtml(const std::string& body, RectT<int> rect, CellSize cell) {
     try {
-        HtmlLayoutContext context(rect, body.size());
+        HtmlLayoutContext context(rect, cell, body.size());
         reserveLinks(context, body);
         HtmlParser parser(body, [&context](const Message& m) { dispatchMessage(context, m); });
         parser.parse();
@@ -58,7 +57,7 @@ FlatDocument layoutHtml(const std::string& body, RectT<int> rect) {
         FlatDocument doc;
         doc.title = std::string(context.titleText);
         doc.links = std::move(context.links);
-        context.writer.finish(doc, saturatingAdd(context.writer.y, cellHeight));
+        context.writer.finish(doc, saturatingAdd(context.writer.y, context.writer.cell.height));
         return doc;
     } catch (const std::exception& e) {
         return errorPage(e.what(), rect);

@@ -13,6 +13,6 @@ namespace quillmoss {
 // head, title and body skeleton; a document the tokenizer refuses or whose
 // skeleton is incomplete gives the error page instead: "Error parsing HTML
 // content:", a LF and the reason, over the whole rectangle. Never throws.
-FlatDocument layoutHtml(const std::string& body, RectT<int> rect);
+FlatDocument layoutHtml(const std::string& body, RectT<int> rect, CellSize cell);
 
 }  // namespace quillmoss
