@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 
 #include "html/block_elements.h"
 #include "html/inline_elements.h"
@@ -154,6 +155,19 @@ constexpr bool everyTakenTagStarts() {
     return true;
 }
 static_assert(everyTakenTagStarts());
+
+// A tag given twice would lose its first row without a word.
+constexpr bool everyTagHasOneRow() {
+    for (std::size_t i = 0; i < std::size(tableRows); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (tableRows[i].id == tableRows[j].id) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(everyTagHasOneRow());
 
 }  // namespace
 
