@@ -26,8 +26,8 @@ const std::string& linkListDocument() {
 void setDefaultView() {
     windowWidth = viewportWidth = 640;
     windowHeight = viewportHeight = 480;
-    cellWidth = 8;
-    cellHeight = 16;
+    cellWidth = defaultCell.width;
+    cellHeight = defaultCell.height;
     maxColumns = 80;
 }
 

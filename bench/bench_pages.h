@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "doc/flat_document.h"
 #include "document_generator.h"
 
 namespace quillmoss::bench {
@@ -14,6 +15,9 @@ inline constexpr std::size_t directoryLinks = 100'000;
 // The generated documents, made once per run and kept.
 const std::string& benchDocument(DocumentFormat format, std::size_t size);
 const std::string& linkListDocument();
+
+// The cell of the default view, which the layouts are given directly.
+inline constexpr CellSize defaultCell = {8, 16};
 
 // The view every benchmark uses: the browser's default window (640 x 480),
 // the 8 x 16 cell and the 80-column cap.

@@ -31,7 +31,7 @@ void layoutDocument(benchmark::State& state, DocumentFormat format, std::size_t 
     for (auto _ : state) {
         std::size_t before = heapInUse();
         resetHeapPeak();
-        FlatDocument doc = layout(body, rect);
+        FlatDocument doc = layout(body, rect, defaultCell);
         state.PauseTiming();
         if (doc.text.starts_with(U"Error parsing HTML content:")) {
             state.SkipWithError("the generated page is not valid HTML");

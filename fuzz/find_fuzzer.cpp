@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scrollY = take32(input);
     std::string query(takeField(input));
     std::string_view operations = takeField(input);
-    FlatDocument doc = layout(std::string(input), geometry.rect);
+    FlatDocument doc = layout(std::string(input), geometry.rect, geometry.cell);
     docBounds = doc.bounds;
     docText = std::move(doc.text);
     docLinks = std::move(doc.links);

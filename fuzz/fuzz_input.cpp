@@ -47,8 +47,8 @@ std::string_view takeField(std::string_view& input) {
 
 Geometry takeGeometry(std::string_view& input) {
     Geometry g;
-    g.cellWidth = pixelsFromByte(takeByte(input));
-    g.cellHeight = pixelsFromByte(takeByte(input));
+    g.cell.width = pixelsFromByte(takeByte(input));
+    g.cell.height = pixelsFromByte(takeByte(input));
     int low = takeByte(input);
     int high = takeByte(input);
     g.rect = {0, 0, low | high << 8, 480};
@@ -56,8 +56,8 @@ Geometry takeGeometry(std::string_view& input) {
 }
 
 void applyGeometry(const Geometry& geometry) {
-    cellWidth = geometry.cellWidth;
-    cellHeight = geometry.cellHeight;
+    cellWidth = geometry.cell.width;
+    cellHeight = geometry.cell.height;
 }
 
 }  // namespace quillmoss::fuzz

@@ -43,13 +43,13 @@ int pixelsFromByte(std::uint8_t b);
 // 0): the cell width and height (pixelsFromByte), then a 16-bit layout
 // width.
 struct Geometry {
-    int cellWidth = 8;
-    int cellHeight = 16;
+    CellSize cell{8, 16};
     RectT<int> rect{0, 0, 640, 480};
 };
 Geometry takeGeometry(std::string_view& input);
 
-// Sets the shell's cell size to the geometry's.
+// Sets the shell's cell size to the geometry's, for the targets that go
+// through the view.
 void applyGeometry(const Geometry& geometry);
 
 }  // namespace quillmoss::fuzz

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.bounds = docBounds;
     doc.text = docText;
     doc.links = docLinks;
-    fuzz::checkPage(doc, {0, 0, layoutWidth, layoutHeight}, pageState.body.size(),
+    fuzz::checkPage(doc, {0, 0, layoutWidth, layoutHeight}, geometry.cell, pageState.body.size(),
                     layout == layoutHtml);
     return 0;
 }

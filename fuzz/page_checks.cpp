@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/shell.h"
 #include "fuzz_input.h"
 
 namespace quillmoss::fuzz {
@@ -14,13 +13,14 @@ namespace {
 
 constexpr std::u32string_view errorHeading = U"Error parsing HTML content:\n";
 
-std::int64_t heldHeight(std::int64_t rows) {
+std::int64_t heldHeight(std::int64_t rows, int cellHeight) {
     return std::min<std::int64_t>(rows * cellHeight, INT_MAX);
 }
 
 }  // namespace
 
-void checkPage(const FlatDocument& doc, RectT<int> rect, std::size_t inputSize, bool html) {
+void checkPage(const FlatDocument& doc, RectT<int> rect, CellSize cell, std::size_t inputSize,
+               bool html) {
     FUZZ_CHECK(doc.bounds.x == 0 && doc.bounds.y == 0 && doc.bounds.w == rect.w);
     for (const Link& link : doc.links) {
         FUZZ_CHECK(link.start <= link.end && link.end <= doc.text.size());
@@ -35,11 +35,11 @@ void checkPage(const FlatDocument& doc, RectT<int> rect, std::size_t inputSize, 
         return;
     }
     auto rows = std::int64_t(std::count(doc.text.begin(), doc.text.end(), U'\n'));
-    FUZZ_CHECK(doc.bounds.h == heldHeight(html ? rows + 1 : rows));
+    FUZZ_CHECK(doc.bounds.h == heldHeight(html ? rows + 1 : rows, cell.height));
     FUZZ_CHECK(std::none_of(doc.text.begin(), doc.text.end(),
                             [](char32_t c) { return c < 32 && c != U'\n'; }));
 
-    std::int64_t columns = rect.w / cellWidth;
+    std::int64_t columns = rect.w / cell.width;
     FUZZ_CHECK(std::int64_t(doc.text.size()) <= (std::int64_t(inputSize) + 1) * (columns + 16));
 }
 

@@ -7,14 +7,15 @@
 namespace quillmoss::fuzz {
 
 // What every layout promises for any input, checked after each run:
-// - the bounds are (0, 0, rect.w, h), h being the rows times the cell
-//   height (one row more for HTML), or the rectangle's height for the HTML
-//   error page, held at the largest int when the page is taller;
+// - the bounds are (0, 0, rect.w, h), h being the rows times cell.height
+//   (one row more for HTML), or the rectangle's height for the HTML error
+//   page, held at the largest int when the page is taller;
 // - every link lies inside the text;
 // - no cell holds a control character (the error page quotes input bytes
 //   as they are);
 // - the text grows linearly: at most a row's width plus a few cells per
 //   input byte.
-void checkPage(const FlatDocument& doc, RectT<int> rect, std::size_t inputSize, bool html);
+void checkPage(const FlatDocument& doc, RectT<int> rect, CellSize cell, std::size_t inputSize,
+               bool html);
 
 }  // namespace quillmoss::fuzz

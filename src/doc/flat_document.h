@@ -16,6 +16,13 @@ struct RectT {
     bool operator==(const RectT&) const = default;
 };
 
+// The size of one grid cell in pixels: every code point of a laid-out text
+// takes one cell.
+struct CellSize {
+    int width = 0;
+    int height = 0;
+};
+
 // A range of cells in a document's text: cell i belongs to the link when
 // start <= i < end.
 struct Link {
@@ -28,8 +35,9 @@ struct Link {
 };
 
 // A laid-out page: one code point per grid cell, '\n' ending each row. Cell i
-// sits at (column x cellWidth, row x cellHeight), where the row is the number
-// of '\n' before i and the column the number of code points since the last one.
+// sits at (column x cell width, row x cell height), where the row is the
+// number of '\n' before i and the column the number of code points since the
+// last one.
 struct FlatDocument {
     RectT<int> bounds;
     std::string url;

@@ -46,9 +46,9 @@ void appendLinkLine(LayoutWriter& writer, std::string_view line, std::vector<Lin
 
 }  // namespace
 
-FlatDocument layoutGemini(const std::string& body, RectT<int> rect) {
+FlatDocument layoutGemini(const std::string& body, RectT<int> rect, CellSize cell) {
     FlatDocument doc;
-    LayoutWriter writer(rect, body.size());
+    LayoutWriter writer(rect, cell, body.size());
     bool preformatted = false;  // while on, writer.indent holds the block's indent
     std::string_view rest(body);
     std::string_view line;

@@ -11,6 +11,6 @@ namespace quillmoss {
 // rows indented by two; "=>" lines become one link each; "```" lines toggle
 // preformatted blocks, shown verbatim with a 4-space indent and wrapped by
 // character. Headings are ordinary lines. The title is left empty.
-FlatDocument layoutGemini(const std::string& body, RectT<int> rect);
+FlatDocument layoutGemini(const std::string& body, RectT<int> rect, CellSize cell);
 
 }  // namespace quillmoss

@@ -72,8 +72,8 @@ void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& 
 
 }  // namespace
 
-FlatDocument layoutGopherMenu(const std::string& body, RectT<int> rect) {
-    return layoutLines(body, rect,
+FlatDocument layoutGopherMenu(const std::string& body, RectT<int> rect, CellSize cell) {
+    return layoutLines(body, rect, cell,
                        [](std::string_view line, LayoutWriter& writer, std::vector<Link>& links) {
                            // The "." line ends a menu on the wire; it is not shown.
                            if (line != ".") {

@@ -11,6 +11,6 @@ namespace quillmoss {
 // display string; every item except information ('i') and error ('3') lines
 // links to "gopher://host:port/" followed by its type and selector. Other
 // lines are shown whole and the "." line is skipped. The title is left empty.
-FlatDocument layoutGopherMenu(const std::string& body, RectT<int> rect);
+FlatDocument layoutGopherMenu(const std::string& body, RectT<int> rect, CellSize cell);
 
 }  // namespace quillmoss

@@ -81,7 +81,8 @@ void installDocument() {
     docLinks.clear();
 
     if (LayoutFunction layout = chooseLayout(pageState.contentType, pageState.url)) {
-        FlatDocument doc = layout(pageState.body, {0, 0, layoutWidth, layoutHeight});
+        FlatDocument doc =
+            layout(pageState.body, {0, 0, layoutWidth, layoutHeight}, {cellWidth, cellHeight});
         docBounds = doc.bounds;
         docTitle = std::move(doc.title);
         docText = std::move(doc.text);

@@ -7,7 +7,7 @@
 
 namespace quillmoss {
 
-using LayoutFunction = FlatDocument (*)(const std::string& body, RectT<int> rect);
+using LayoutFunction = FlatDocument (*)(const std::string& body, RectT<int> rect, CellSize cell);
 
 // The layout for a page: by content type first, then by the address's ending
 // (the whole string, query and fragment included). Null for neither.

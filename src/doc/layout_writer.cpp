@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/shell.h"
 #include "doc/byte_set.h"
 #include "doc/pixel_math.h"
 #include "doc/utf8.h"
@@ -33,13 +32,14 @@ void trimSpare(Container& c) {
 
 }  // namespace
 
-LayoutWriter::LayoutWriter(RectT<int> rect, std::size_t bodyBytes) : area(rect) {
+LayoutWriter::LayoutWriter(RectT<int> rect, CellSize cellSize, std::size_t bodyBytes)
+    : area(rect), cell(cellSize) {
     text.reserve(bodyBytes);
 }
 
 void LayoutWriter::append(char32_t c) {
     text.push_back(c);
-    x = saturatingAdd(x, cellWidth);
+    x = saturatingAdd(x, cell.width);
 }
 
 void LayoutWriter::newLine() {
@@ -55,7 +55,7 @@ void LayoutWriter::newLine() {
 void LayoutWriter::breakLine() {
     text.push_back(U'\n');
     x = 0;
-    y = saturatingAdd(y, cellHeight);
+    y = saturatingAdd(y, cell.height);
 }
 
 void LayoutWriter::appendTab() {
@@ -65,7 +65,7 @@ void LayoutWriter::appendTab() {
 }
 
 bool LayoutWriter::overflows(std::size_t n) const {
-    return std::int64_t(x) + std::int64_t(n) * cellWidth > area.w;
+    return std::int64_t(x) + std::int64_t(n) * cell.width > area.w;
 }
 
 void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace) {
@@ -76,7 +76,7 @@ void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace) {
     std::size_t n = 0;
     auto flush = [&] {
         text.append(chunk, n);
-        x = clampToInt(x + std::int64_t(n) * cellWidth);
+        x = clampToInt(x + std::int64_t(n) * cell.width);
         n = 0;
     };
     const char* p = bytes.data();
@@ -132,7 +132,7 @@ void LayoutWriter::appendRun(std::string_view bytes) {
             }
         }
         text.append(cells, kept);
-        x = clampToInt(x + std::int64_t(kept) * cellWidth);
+        x = clampToInt(x + std::int64_t(kept) * cell.width);
         return;
     }
     std::size_t n = utf8Length(bytes);

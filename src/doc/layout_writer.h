@@ -8,13 +8,14 @@
 namespace quillmoss {
 
 // The append state every layout builds its text through. It keeps x and y in
-// step with the text: x = (code points since the last '\n') x cellWidth and
-// y = (number of '\n') x cellHeight, using the view's cell size at layout time;
-// a position past the largest int stays there (saturatingAdd).
+// step with the text: x = (code points since the last '\n') x cell.width and
+// y = (number of '\n') x cell.height; a position past the largest int stays
+// there (saturatingAdd).
 // Byte arguments are only read during the call.
 struct LayoutWriter {
     std::u32string text;
     RectT<int> area;  // area.w is the wrap width in pixels
+    CellSize cell;
     int x = 0;
     int y = 0;
     int indent = 0;      // spaces newLine() writes at the start of a row
@@ -23,7 +24,7 @@ struct LayoutWriter {
     // With the size of the body being laid out, the text gets room for one
     // cell per byte up front, which most pages come close to, so a large page
     // is not copied again and again while it grows.
-    explicit LayoutWriter(RectT<int> rect, std::size_t bodyBytes = 0);
+    LayoutWriter(RectT<int> rect, CellSize cellSize, std::size_t bodyBytes = 0);
 
     // Pushes one code point and advances x by one cell; no width test.
     void append(char32_t c);

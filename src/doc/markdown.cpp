@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/shell.h"
 #include "doc/hard_wrap.h"
 #include "doc/layout_writer.h"
 #include "doc/markdown_inline.h"
@@ -88,7 +87,7 @@ void appendImageLine(LayoutWriter& writer, std::string_view line, std::vector<Li
 
 // A space, then hyphens up to one cell short of the right edge.
 void appendRule(LayoutWriter& writer) {
-    int columns = writer.area.w / cellWidth;
+    int columns = writer.area.w / writer.cell.width;
     writer.append(U' ');
     for (int i = 2; i < columns; ++i) {
         writer.append(U'-');
@@ -131,8 +130,8 @@ void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& 
 
 }  // namespace
 
-FlatDocument layoutMarkdown(const std::string& body, RectT<int> rect) {
-    return layoutLines(body, rect, layoutLine);
+FlatDocument layoutMarkdown(const std::string& body, RectT<int> rect, CellSize cell) {
+    return layoutLines(body, rect, cell, layoutLine);
 }
 
 }  // namespace quillmoss

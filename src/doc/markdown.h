@@ -12,6 +12,6 @@ namespace quillmoss {
 // "[IMG:alt]" link), horizontal rules and inline links. Everything else,
 // headings and emphasis markers included, is shown as written. The title is
 // left empty.
-FlatDocument layoutMarkdown(const std::string& body, RectT<int> rect);
+FlatDocument layoutMarkdown(const std::string& body, RectT<int> rect, CellSize cell);
 
 }  // namespace quillmoss

@@ -106,8 +106,8 @@ void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& 
 
 }  // namespace
 
-FlatDocument layoutPlainText(const std::string& body, RectT<int> rect) {
-    return layoutLines(body, rect, layoutLine);
+FlatDocument layoutPlainText(const std::string& body, RectT<int> rect, CellSize cell) {
+    return layoutLines(body, rect, cell, layoutLine);
 }
 
 }  // namespace quillmoss

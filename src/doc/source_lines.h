@@ -18,9 +18,10 @@ bool takeLine(std::string_view& rest, std::string_view& line);
 // layoutLine(line, writer, links), and the document is as high as the rows
 // written.
 template <typename LineLayout>
-FlatDocument layoutLines(const std::string& body, RectT<int> rect, LineLayout layoutLine) {
+FlatDocument layoutLines(const std::string& body, RectT<int> rect, CellSize cell,
+                         LineLayout layoutLine) {
     FlatDocument doc;
-    LayoutWriter writer(rect, body.size());
+    LayoutWriter writer(rect, cell, body.size());
     std::string_view rest(body);
     std::string_view line;
     while (takeLine(rest, line)) {

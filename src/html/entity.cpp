@@ -1,3 +1,5 @@
+// Decoding of character references and of the characters of pre and code.
+
 #include "html/entity.h"
 
 #include <array>

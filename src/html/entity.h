@@ -1,5 +1,7 @@
 #pragma once
 
+// The character references that pre and code decode.
+
 #include <cstddef>
 #include <string_view>
 

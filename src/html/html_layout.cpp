@@ -1,22 +1,13 @@
+// The driver of the HTML layout: tokenizer, skeleton check and error page.
+
 #include "html/html_layout.h"
 
 #include <exception>
 #include <stdexcept>
 
-#include "app/shell.h"
 #include "doc/pixel_math.h"
 #include "doc/utf8.h"
-#include "html/anchor.h"
-#include "html/block_quote.h"
-#include "html/body_handler.h"
-#include "html/definition_list.h"
-#include "html/image.h"
-#include "html/inline_code.h"
-#include "html/lists.h"
-#include "html/paragraph.h"
-#include "html/preformatted.h"
-#include "html/skeleton_handlers.h"
-#include "html/table.h"
+#include "html/element_table.h"
 
 namespace quillmoss {
 
@@ -56,61 +47,9 @@ FlatDocument errorPage(const char* reason, RectT<int> rect) {
 
 }  // namespace
 
-void dispatchMessage(HtmlLayoutContext& context, const Message& message) {
-    if (context.openElements.empty()) {
-        return;
-    }
-    switch (context.openElements.front()) {
-        case TagId::Html:
-            handleHtml(context, message);
-            break;
-        case TagId::Head:
-            handleHead(context, message);
-            break;
-        case TagId::Title:
-            handleTitle(context, message);
-            break;
-        case TagId::Body:
-            handleBody(context, message);
-            break;
-        case TagId::P:
-            handleParagraph(context, message);
-            break;
-        case TagId::Blockquote:
-            handleBlockQuote(context, message);
-            break;
-        case TagId::Pre:
-            handlePre(context, message);
-            break;
-        case TagId::Code:
-            handleCode(context, message);
-            break;
-        case TagId::Ul:
-            handleUnorderedList(context, message);
-            break;
-        case TagId::Ol:
-            handleOrderedList(context, message);
-            break;
-        case TagId::Dl:
-            handleDefinitionList(context, message);
-            break;
-        case TagId::Table:
-            handleTable(context, message);
-            break;
-        case TagId::A:
-            handleAnchor(context, message);
-            break;
-        case TagId::Img:
-            handleImage(context, message);
-            break;
-        default:
-            break;
-    }
-}
-
-FlatDocument layoutHtml(const std::string& body, RectT<int> rect) {
+FlatDocument layoutHtml(const std::string& body, RectT<int> rect, CellSize cell) {
     try {
-        HtmlLayoutContext context(rect, body.size());
+        HtmlLayoutContext context(rect, cell, body.size());
         reserveLinks(context, body);
         HtmlParser parser(body, [&context](const Message& m) { dispatchMessage(context, m); });
         parser.parse();
@@ -118,7 +57,7 @@ FlatDocument layoutHtml(const std::string& body, RectT<int> rect) {
         FlatDocument doc;
         doc.title = std::string(context.titleText);
         doc.links = std::move(context.links);
-        context.writer.finish(doc, saturatingAdd(context.writer.y, cellHeight));
+        context.writer.finish(doc, saturatingAdd(context.writer.y, context.writer.cell.height));
         return doc;
     } catch (const std::exception& e) {
         return errorPage(e.what(), rect);

@@ -1,10 +1,10 @@
 #pragma once
 
+// The layout of HTML pages.
+
 #include <string>
 
 #include "doc/flat_document.h"
-#include "html/html_layout_context.h"
-#include "html/html_parser.h"
 
 namespace quillmoss {
 
@@ -13,10 +13,6 @@ namespace quillmoss {
 // head, title and body skeleton; a document the tokenizer refuses or whose
 // skeleton is incomplete gives the error page instead: "Error parsing HTML
 // content:", a LF and the reason, over the whole rectangle. Never throws.
-FlatDocument layoutHtml(const std::string& body, RectT<int> rect);
-
-// Hands a message to the handler of the element on top of the stack; with
-// the stack empty (after the end tag of html) it changes nothing.
-void dispatchMessage(HtmlLayoutContext& context, const Message& message);
+FlatDocument layoutHtml(const std::string& body, RectT<int> rect, CellSize cell);
 
 }  // namespace quillmoss

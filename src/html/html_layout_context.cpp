@@ -1,10 +1,10 @@
+// The state operations of the HTML layout: the element stack, the indent and the links.
+
 #include "html/html_layout_context.h"
 
 #include <algorithm>
 #include <new>
 #include <string>
-
-#include "app/shell.h"
 
 namespace quillmoss {
 
@@ -17,8 +17,8 @@ constexpr std::uint64_t linkBytesSlack = 65536;
 
 }  // namespace
 
-HtmlLayoutContext::HtmlLayoutContext(RectT<int> rect, std::size_t bodySize)
-    : writer(rect, bodySize),
+HtmlLayoutContext::HtmlLayoutContext(RectT<int> rect, CellSize cell, std::size_t bodySize)
+    : writer(rect, cell, bodySize),
       openElements{TagId::Html},
       linkBytesLeft(std::uint64_t(bodySize) * linkBytesPerBodyByte + linkBytesSlack) {}
 
@@ -36,7 +36,8 @@ void reserveLinks(HtmlLayoutContext& context, std::string_view body) {
 }
 
 std::int64_t rowColumns(const HtmlLayoutContext& context) {
-    return cellWidth > 0 ? context.writer.area.w / cellWidth : 0;
+    int width = context.writer.cell.width;
+    return width > 0 ? context.writer.area.w / width : 0;
 }
 
 bool isOnTop(const HtmlLayoutContext& context, TagId id) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The one state record of an HTML layout and the operations every element uses on it.
+
 #include <cstdint>
 #include <forward_list>
 #include <string_view>
@@ -50,7 +52,7 @@ struct HtmlLayoutContext {
     // ask for more memory than the machine has.
     std::uint64_t linkBytesLeft = 0;
 
-    HtmlLayoutContext(RectT<int> rect, std::size_t bodySize);
+    HtmlLayoutContext(RectT<int> rect, CellSize cell, std::size_t bodySize);
 };
 
 // Makes room in links for as many links as the body can make.

@@ -1,3 +1,5 @@
+// The HTML tokenizer.
+
 #include "html/html_parser.h"
 
 #include <exception>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The HTML tokenizer, which reports markup and text as messages.
+
 #include <cstdint>
 #include <functional>
 #include <string_view>

@@ -1,3 +1,5 @@
+// The lookup of element ids by tag name.
+
 #include "html/tag_table.h"
 
 #include <array>

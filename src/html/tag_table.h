@@ -1,5 +1,7 @@
 #pragma once
 
+// The element names the HTML layout knows and their ids.
+
 #include <string_view>
 
 namespace quillmoss {

@@ -76,6 +76,10 @@ Page randomPage(std::uint32_t seed) {
     return page;
 }
 
+// The cell the real layouts below lay their pages out with; the views then
+// show those pages with cells of every size.
+constexpr CellSize layoutCell = {8, 8};
+
 // Pages made by real layouts: word-wrapped rows with indents, links that
 // wrap over line ends, images and anchors.
 Page htmlPage() {
@@ -87,7 +91,7 @@ Page htmlPage() {
                 "href=\"y\">one</a></li><li>two</li></ul><hr><pre>a\tb\n\nc</pre>";
     }
     body += "</body></html>";
-    FlatDocument doc = layoutHtml(body, {0, 0, 200, 100});
+    FlatDocument doc = layoutHtml(body, {0, 0, 200, 100}, layoutCell);
     return {"html", doc.text, doc.links};
 }
 
@@ -96,7 +100,7 @@ Page plainTextPage() {
     for (int i = 0; i < 40; ++i) {
         body += i % 7 == 0 ? "\n" : "see http://a/" + std::to_string(i) + " and gopher://b/ x\n";
     }
-    FlatDocument doc = layoutPlainText(body, {0, 0, 200, 100});
+    FlatDocument doc = layoutPlainText(body, {0, 0, 200, 100}, layoutCell);
     return {"plain text", doc.text, doc.links};
 }
 

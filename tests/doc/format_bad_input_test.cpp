@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "doc/gemini.h"
 #include "doc/gopher_menu.h"
 #include "doc/installation.h"
 #include "doc/layout_case.h"
 #include "doc/markdown.h"
 #include "doc/plain_text.h"
+#include "support/layout_cell.h"
 
 namespace quillmoss {
 namespace {
@@ -109,14 +109,13 @@ struct NamedLayout {
 class BadInput : public testing::TestWithParam<NamedLayout> {};
 
 TEST_P(BadInput, EveryBodyGivesASoundPageAtEveryGeometry) {
-    cellHeight = 16;
     for (const Body& body : hostileBodies()) {
         for (const Geometry& g : geometries) {
             SCOPED_TRACE(std::string(body.name) + ", " + g.name);
-            cellWidth = g.cellWidth;
             RectT<int> rect{0, 0, g.width, 480};
-            FlatDocument doc = GetParam().layout(body.bytes, rect);
-            test::expectSoundPage(doc, rect);
+            CellSize cell{g.cellWidth, 16};
+            FlatDocument doc = GetParam().layout(body.bytes, rect, cell);
+            test::expectSoundPage(doc, rect, cell);
             EXPECT_LE(doc.text.size(), 32 * body.bytes.size());
             EXPECT_LE(doc.links.size(), body.bytes.size());
         }
@@ -135,8 +134,6 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BadInput,
 // Each link of a million is laid out once: the layouts make exactly one link
 // per unit, in order.
 TEST(BadInputLinks, AMillionLinksGiveAMillionLinks) {
-    cellWidth = 8;
-    cellHeight = 16;
     const struct {
         const char* name;
         LayoutFunction layout;
@@ -150,7 +147,8 @@ TEST(BadInputLinks, AMillionLinksGiveAMillionLinks) {
     constexpr std::size_t count = 1000000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FlatDocument doc = c.layout(repeat(c.unit, count * c.unit.size()), {0, 0, 640, 480});
+        FlatDocument doc =
+            c.layout(repeat(c.unit, count * c.unit.size()), {0, 0, 640, 480}, test::cell8x16);
         ASSERT_EQ(doc.links.size(), count);
         for (std::size_t i = 1; i < count; ++i) {
             ASSERT_LE(doc.links[i - 1].end, doc.links[i].start) << i;

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
-#include "app/shell.h"
+#include "support/layout_cell.h"
 
 namespace quillmoss::test {
 
 void expectLayout(LayoutFunction layout, const LayoutCase& c) {
-    cellWidth = 8;
-    cellHeight = 16;
-    FlatDocument doc = layout(c.body, {0, 0, c.widthCells * 8, 480});
+    FlatDocument doc = layout(c.body, {0, 0, c.widthCells * 8, 480}, cell8x16);
     std::u32string text;
     for (const std::u32string& row : c.rows) {
         text += row + U'\n';
@@ -29,9 +27,9 @@ void expectLayout(LayoutFunction layout, const LayoutCase& c) {
     EXPECT_EQ(doc.bounds, (RectT<int>{0, 0, c.widthCells * 8, int(c.rows.size()) * 16}));
 }
 
-void expectSoundPage(const FlatDocument& doc, RectT<int> rect) {
+void expectSoundPage(const FlatDocument& doc, RectT<int> rect, CellSize cell) {
     auto rows = std::count(doc.text.begin(), doc.text.end(), U'\n');
-    EXPECT_EQ(doc.bounds, (RectT<int>{0, 0, rect.w, int(rows) * cellHeight}));
+    EXPECT_EQ(doc.bounds, (RectT<int>{0, 0, rect.w, int(rows) * cell.height}));
     EXPECT_TRUE(std::all_of(doc.links.begin(), doc.links.end(), [&](const Link& link) {
         return link.start <= link.end && link.end <= doc.text.size();
     }));

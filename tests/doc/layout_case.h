@@ -42,6 +42,6 @@ void expectLayout(LayoutFunction layout, const LayoutCase& c);
 
 // Checks what every laid-out page must satisfy, whatever its input: the
 // bounds match the rows and every link range lies within the text.
-void expectSoundPage(const FlatDocument& doc, RectT<int> rect);
+void expectSoundPage(const FlatDocument& doc, RectT<int> rect, CellSize cell);
 
 }  // namespace quillmoss::test

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/shell.h"
+#include "support/layout_cell.h"
 
 namespace quillmoss {
 namespace {
@@ -31,9 +31,7 @@ class WriterOps : public testing::TestWithParam<WriterCase> {};
 
 TEST_P(WriterOps, AppendAndWrapAsDescribed) {
     const WriterCase& c = GetParam();
-    cellWidth = 8;
-    cellHeight = 16;
-    LayoutWriter w({0, 0, c.widthCells * 8, 480});
+    LayoutWriter w({0, 0, c.widthCells * 8, 480}, test::cell8x16);
     for (int i = 0; i < c.startColumn; ++i) {
         w.append(U'.');
     }
@@ -106,9 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Rows and columns past the int range: the positions stay at the largest
 // int, and a row that full still wraps every run.
 TEST(LayoutWriter, PositionsPastTheIntRangeStayAtItsEnd) {
-    cellWidth = 1 << 30;
-    cellHeight = 1 << 30;
-    LayoutWriter w({0, 0, 640, 480});
+    LayoutWriter w({0, 0, 640, 480}, {1 << 30, 1 << 30});
     w.append(U'a');
     EXPECT_EQ(w.x, 1 << 30);
     w.append(U'b');

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "doc/layout_case.h"
 #include "doc/layout_writer.h"
+#include "support/layout_cell.h"
 
 namespace quillmoss {
 namespace {
@@ -179,8 +179,6 @@ void referenceInline(LayoutWriter& writer, std::string_view line, std::vector<Li
 }
 
 TEST(MarkdownInline, MatchesTheForwardScanOnEveryShortLine) {
-    cellWidth = 8;
-    cellHeight = 16;
     constexpr std::string_view alphabet = "[]()a ";
     std::string line;
     // Every line of up to six bytes over the alphabet, as a counter in base 6.
@@ -193,8 +191,8 @@ TEST(MarkdownInline, MatchesTheForwardScanOnEveryShortLine) {
             }
             // A text line: "a" first keeps every other kind out.
             std::string body = "a" + line;
-            FlatDocument doc = layoutMarkdown(body, {0, 0, 3 * 8, 480});
-            LayoutWriter writer({0, 0, 3 * 8, 480});
+            FlatDocument doc = layoutMarkdown(body, {0, 0, 3 * 8, 480}, test::cell8x16);
+            LayoutWriter writer({0, 0, 3 * 8, 480}, test::cell8x16);
             std::vector<Link> links;
             referenceInline(writer, body, links);
             writer.newLine();

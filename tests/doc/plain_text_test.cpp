@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "support/layout_cell.h"
 
 namespace quillmoss {
 namespace {
@@ -30,9 +30,7 @@ class PlainText : public testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainText, LaysOutRowsAndLinks) {
     const PlainCase& c = GetParam();
-    cellWidth = 8;
-    cellHeight = 16;
-    FlatDocument doc = layoutPlainText(c.body, {0, 0, 64, 480});
+    FlatDocument doc = layoutPlainText(c.body, {0, 0, 64, 480}, test::cell8x16);
     EXPECT_EQ(doc.text, c.text);
     std::vector<ExpectedLink> links;
     for (const Link& l : doc.links) {
@@ -106,23 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Inputs that must lay out without a crash, in one pass.
 TEST(PlainTextBadInput, LaysOutEveryByte) {
-    cellWidth = 8;
-    cellHeight = 16;
     std::string nul("a\0b", 3);
-    EXPECT_EQ(layoutPlainText(nul, {0, 0, 640, 480}).text, U"ab\n");
+    EXPECT_EQ(layoutPlainText(nul, {0, 0, 640, 480}, test::cell8x16).text, U"ab\n");
 
     std::string invalid = "\xFF\xFE\xC3\x28\xE2\x28\xA1\xF0\x28\x8C\xBC";
-    EXPECT_EQ(layoutPlainText(invalid, {0, 0, 640, 480}).text,
+    EXPECT_EQ(layoutPlainText(invalid, {0, 0, 640, 480}, test::cell8x16).text,
               U"\u00FF\u00FE\u00C3(\u00E2(\u00A1\u00F0(\u008C\u00BC\n");
 
     std::string longLine(100000, 'y');
     longLine += " http://long/";
-    FlatDocument doc = layoutPlainText(longLine, {0, 0, 640, 480});
+    FlatDocument doc = layoutPlainText(longLine, {0, 0, 640, 480}, test::cell8x16);
     EXPECT_EQ(doc.text.size(), longLine.size() + 1);
     ASSERT_EQ(doc.links.size(), 1u);
     EXPECT_EQ(doc.links[0].start, 100001u);
 
-    EXPECT_EQ(layoutPlainText("\r\r\r", {0, 0, 1, 480}).text, U"\n\n\n");
+    EXPECT_EQ(layoutPlainText("\r\r\r", {0, 0, 1, 480}, test::cell8x16).text, U"\n\n\n");
 }
 
 }  // namespace

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "html/html_layout.h"
 #include "html/layout_rows.h"
-#include "html/lists.h"
+#include "html/list_elements.h"
+#include "support/layout_cell.h"
 
 namespace quillmoss {
 namespace {
 
+using test::cell8x16;
 using test::htmlPage;
 using test::rowsOf;
 
@@ -31,9 +32,7 @@ class Element : public testing::TestWithParam<ElementCase> {};
 
 TEST_P(Element, RowsAndLinks) {
     const ElementCase& c = GetParam();
-    cellWidth = 8;
-    cellHeight = 16;
-    FlatDocument doc = layoutHtml(htmlPage(c.body), {0, 0, c.columns * 8, 480});
+    FlatDocument doc = layoutHtml(htmlPage(c.body), {0, 0, c.columns * 8, 480}, cell8x16);
     std::vector<std::string> rows = rowsOf(doc.text);
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(doc.links, c.links);
@@ -326,14 +325,12 @@ TEST(OrderedListMarkers, DigitsThenLettersThenPlus) {
     EXPECT_EQ(itemMarker(1000), U'+');
     EXPECT_EQ(itemMarker(-1), U'+');
 
-    cellWidth = 8;
-    cellHeight = 16;
     std::string items;
     for (int i = 0; i < 37; ++i) {
         items += "<li>x</li>";
     }
     std::vector<std::string> rows =
-        rowsOf(layoutHtml(htmlPage("<ol>" + items + "</ol>"), {0, 0, 640, 480}).text);
+        rowsOf(layoutHtml(htmlPage("<ol>" + items + "</ol>"), {0, 0, 640, 480}, cell8x16).text);
     ASSERT_EQ(rows.size(), 39u);
     EXPECT_EQ(rows[1], "1. x");
     EXPECT_EQ(rows[10], "A. x");

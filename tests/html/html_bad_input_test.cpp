@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "html/html_layout.h"
 #include "html/layout_rows.h"
+#include "support/layout_cell.h"
 
 namespace quillmoss {
 namespace {
 
+using test::cell8x16;
 using test::htmlPage;
 using test::rowsOf;
 
@@ -40,7 +41,7 @@ void expectWellFormed(const FlatDocument& doc) {
         return;
     }
     std::size_t rows = std::size_t(std::count(doc.text.begin(), doc.text.end(), U'\n'));
-    EXPECT_EQ(doc.bounds, (RectT<int>{0, 0, 640, int(rows + 1) * cellHeight}));
+    EXPECT_EQ(doc.bounds, (RectT<int>{0, 0, 640, int(rows + 1) * cell8x16.height}));
     for (const Link& link : doc.links) {
         EXPECT_LE(link.start, link.end);
         EXPECT_LE(link.end, doc.text.size());
@@ -49,29 +50,21 @@ void expectWellFormed(const FlatDocument& doc) {
                              [](char32_t c) { return c < 32 && c != U'\n'; }));
 }
 
-class HtmlBadInput : public testing::Test {
-  protected:
-    void SetUp() override {
-        cellWidth = 8;
-        cellHeight = 16;
-    }
-};
-
-TEST_F(HtmlBadInput, RandomBytesGiveTheErrorPage) {
+TEST(HtmlBadInput, RandomBytesGiveTheErrorPage) {
     std::mt19937 random(20260101);
     for (int round = 0; round < 50; ++round) {
         std::string bytes(std::size_t(random() % 4000), '\0');
         for (char& b : bytes) {
             b = char(random() & 0xFF);
         }
-        FlatDocument doc = layoutHtml(bytes, page640);
+        FlatDocument doc = layoutHtml(bytes, page640, cell8x16);
         // Without "<html>" somewhere, no random input can pass the skeleton.
         EXPECT_TRUE(isErrorPage(doc)) << round;
         expectWellFormed(doc);
     }
 }
 
-TEST_F(HtmlBadInput, RandomBytesWithoutMarkupInABodyGiveAPage) {
+TEST(HtmlBadInput, RandomBytesWithoutMarkupInABodyGiveAPage) {
     std::mt19937 random(7);
     for (int round = 0; round < 50; ++round) {
         std::string bytes(std::size_t(random() % 4000), '\0');
@@ -81,14 +74,14 @@ TEST_F(HtmlBadInput, RandomBytesWithoutMarkupInABodyGiveAPage) {
                 b = '>';
             }
         }
-        FlatDocument doc = layoutHtml(htmlPage(bytes), page640);
+        FlatDocument doc = layoutHtml(htmlPage(bytes), page640, cell8x16);
         EXPECT_FALSE(isErrorPage(doc)) << round;
         expectWellFormed(doc);
     }
 }
 
 // Random sequences of real markup, nested and closed at random.
-TEST_F(HtmlBadInput, RandomTagSoupGivesAWellFormedPage) {
+TEST(HtmlBadInput, RandomTagSoupGivesAWellFormedPage) {
     const char* pieces[] = {
         "<p>",
         "</p>",
@@ -141,7 +134,7 @@ TEST_F(HtmlBadInput, RandomTagSoupGivesAWellFormedPage) {
         for (int i = 0; i < count; ++i) {
             body += pieces[random() % std::size(pieces)];
         }
-        FlatDocument doc = layoutHtml(htmlPage(body), page640);
+        FlatDocument doc = layoutHtml(htmlPage(body), page640, cell8x16);
         expectWellFormed(doc);
         pages += isErrorPage(doc) ? 0 : 1;
     }
@@ -149,7 +142,7 @@ TEST_F(HtmlBadInput, RandomTagSoupGivesAWellFormedPage) {
     EXPECT_GT(pages, 0);
 }
 
-TEST_F(HtmlBadInput, FiveMillionByteDocument) {
+TEST(HtmlBadInput, FiveMillionByteDocument) {
     const std::string chunk =
         "<h2>Section</h2><p>Some <a href=\"next.html\">linked</a> text and <code>a &lt; b</code>"
         ".</p><ul><li>one</li><li>two</li></ul><pre>x\ty</pre>\n";
@@ -158,16 +151,16 @@ TEST_F(HtmlBadInput, FiveMillionByteDocument) {
         body += chunk;
     }
     std::size_t chunks = body.size() / chunk.size();
-    FlatDocument doc = layoutHtml(htmlPage(body), page640);
+    FlatDocument doc = layoutHtml(htmlPage(body), page640, cell8x16);
     ASSERT_FALSE(isErrorPage(doc));
     EXPECT_EQ(doc.links.size(), chunks);
     EXPECT_EQ(std::count(doc.text.begin(), doc.text.end(), U'\n'), std::ptrdiff_t(chunks * 9));
     expectWellFormed(doc);
 }
 
-TEST_F(HtmlBadInput, FiveMillionBytesOfMarkupCharacters) {
+TEST(HtmlBadInput, FiveMillionBytesOfMarkupCharacters) {
     std::string lessThan(5000000, '<');
-    EXPECT_EQ(layoutHtml(htmlPage(lessThan), page640).text,
+    EXPECT_EQ(layoutHtml(htmlPage(lessThan), page640, cell8x16).text,
               errorHeading + U"invalid name at index 42\n" + std::u32string(80, U'<'));
 
     // References that never close, inside pre and code, where they are decoded.
@@ -177,7 +170,7 @@ TEST_F(HtmlBadInput, FiveMillionBytesOfMarkupCharacters) {
     }
     for (const char* element : {"pre", "p><code"}) {
         std::string body = std::string("<") + element + ">" + references + "</code></p></pre>";
-        FlatDocument doc = layoutHtml(htmlPage(body), page640);
+        FlatDocument doc = layoutHtml(htmlPage(body), page640, cell8x16);
         EXPECT_FALSE(isErrorPage(doc)) << element;
         expectWellFormed(doc);
     }
@@ -186,25 +179,26 @@ TEST_F(HtmlBadInput, FiveMillionBytesOfMarkupCharacters) {
     while (comments.size() < 5000000) {
         comments += "<!--<!-- -- >";
     }
-    EXPECT_EQ(layoutHtml(htmlPage(comments), page640).text, errorHeading + U"no html tag");
+    EXPECT_EQ(layoutHtml(htmlPage(comments), page640, cell8x16).text,
+              errorHeading + U"no html tag");
 }
 
 // Runs as long as a page may be, each met once by the tokenizer: a word, an
 // attribute value, a comment, a script, and a tag with a million attributes.
-TEST_F(HtmlBadInput, FiveMillionByteRunsInOnePass) {
+TEST(HtmlBadInput, FiveMillionByteRunsInOnePass) {
     const std::string run(5000000, 'x');
-    FlatDocument word = layoutHtml(htmlPage(run), page640);
+    FlatDocument word = layoutHtml(htmlPage(run), page640, cell8x16);
     ASSERT_FALSE(isErrorPage(word));
     EXPECT_EQ(word.text,
               U"\n" + std::u32string(run.size(), U'x'));  // wrapped once, then overflowing
 
-    FlatDocument value = layoutHtml(htmlPage("<a href=\"" + run + "\">v</a>"), page640);
+    FlatDocument value = layoutHtml(htmlPage("<a href=\"" + run + "\">v</a>"), page640, cell8x16);
     ASSERT_EQ(value.links.size(), 1u);
     EXPECT_EQ(value.links[0].target.size(), run.size());
 
     for (const std::string& hidden : {"<!--" + run + "-->", "<script>" + run + "</script>",
                                       "<style>" + run + "</style>", "<?" + run + "?>"}) {
-        FlatDocument doc = layoutHtml(htmlPage(hidden + "y"), page640);
+        FlatDocument doc = layoutHtml(htmlPage(hidden + "y"), page640, cell8x16);
         EXPECT_EQ(doc.text, U"y");
     }
 
@@ -212,23 +206,23 @@ TEST_F(HtmlBadInput, FiveMillionByteRunsInOnePass) {
     while (attributes.size() < 5000000) {
         attributes += " a";
     }
-    FlatDocument many = layoutHtml(htmlPage(attributes + ">z</p>"), page640);
+    FlatDocument many = layoutHtml(htmlPage(attributes + ">z</p>"), page640, cell8x16);
     EXPECT_EQ(rowsOf(many.text), (std::vector<std::string>{"", "z", ""}));
 }
 
-TEST_F(HtmlBadInput, AMillionLinks) {
+TEST(HtmlBadInput, AMillionLinks) {
     std::string body;
     for (int i = 0; i < 1000000; ++i) {
         body += "<a>x</a>";
     }
-    FlatDocument doc = layoutHtml(htmlPage(body), page640);
+    FlatDocument doc = layoutHtml(htmlPage(body), page640, cell8x16);
     ASSERT_FALSE(isErrorPage(doc));
     ASSERT_EQ(doc.links.size(), 1000000u);
     EXPECT_EQ(doc.links.back().end, doc.text.size());
     expectWellFormed(doc);
 }
 
-TEST_F(HtmlBadInput, TenThousandNestedLists) {
+TEST(HtmlBadInput, TenThousandNestedLists) {
     const int depth = 10000;
     for (const char* list : {"ul", "ol"}) {
         std::string open = std::string("<") + list + "><li>";
@@ -241,7 +235,7 @@ TEST_F(HtmlBadInput, TenThousandNestedLists) {
             body += close;
         }
         body += "after";
-        FlatDocument doc = layoutHtml(htmlPage(body), page640);
+        FlatDocument doc = layoutHtml(htmlPage(body), page640, cell8x16);
         ASSERT_FALSE(isErrorPage(doc)) << list;
         expectWellFormed(doc);
         std::vector<std::string> rows = rowsOf(doc.text);
@@ -254,7 +248,7 @@ TEST_F(HtmlBadInput, TenThousandNestedLists) {
     }
 }
 
-TEST_F(HtmlBadInput, TenThousandNestedElementsOfEveryKind) {
+TEST(HtmlBadInput, TenThousandNestedElementsOfEveryKind) {
     const int depth = 10000;
     const char* elements[][2] = {{"<blockquote>", "</blockquote>"},
                                  {"<dl><dd>", "</dd></dl>"},
@@ -269,7 +263,7 @@ TEST_F(HtmlBadInput, TenThousandNestedElementsOfEveryKind) {
         for (int i = 0; i < depth; ++i) {
             body += element[1];
         }
-        FlatDocument doc = layoutHtml(htmlPage(body), page640);
+        FlatDocument doc = layoutHtml(htmlPage(body), page640, cell8x16);
         EXPECT_FALSE(isErrorPage(doc)) << element[0];
         expectWellFormed(doc);
     }
@@ -277,13 +271,13 @@ TEST_F(HtmlBadInput, TenThousandNestedElementsOfEveryKind) {
 
 // An unclosed item indents every following row two more cells; past the
 // row's width the rows stop growing.
-TEST_F(HtmlBadInput, IndentStopsAtTheRowWidth) {
+TEST(HtmlBadInput, IndentStopsAtTheRowWidth) {
     std::string body = "<ul>";
     for (int i = 0; i < 50; ++i) {
         body += "<li>x";
     }
     body += "</ul>";
-    std::vector<std::string> rows = rowsOf(layoutHtml(htmlPage(body), page640).text);
+    std::vector<std::string> rows = rowsOf(layoutHtml(htmlPage(body), page640, cell8x16).text);
     // Items 1 to 39 fit on their rows; from the 40th on the word wraps.
     ASSERT_EQ(rows.size(), 1u + 39u + 2u * 11u + 1u);
     EXPECT_EQ(rows[39], std::string(76, ' ') + "* x");
@@ -298,7 +292,7 @@ TEST_F(HtmlBadInput, IndentStopsAtTheRowWidth) {
 // many of them multiplies: a 5,000,000-byte page could ask for terabytes.
 // The layout refuses such a page as it does when memory runs out. (Here 500
 // copies of 1 MB, small enough not to hurt if the bound were lost.)
-TEST_F(HtmlBadInput, NestedAnchorsCannotMultiplyALongTarget) {
+TEST(HtmlBadInput, NestedAnchorsCannotMultiplyALongTarget) {
     std::string body;
     for (int i = 0; i < 500; ++i) {
         body += "<a>";
@@ -307,18 +301,18 @@ TEST_F(HtmlBadInput, NestedAnchorsCannotMultiplyALongTarget) {
     for (int i = 0; i < 500; ++i) {
         body += "</a>";
     }
-    FlatDocument doc = layoutHtml(htmlPage(body), page640);
+    FlatDocument doc = layoutHtml(htmlPage(body), page640, cell8x16);
     std::string reason = std::bad_alloc().what();
     EXPECT_EQ(doc.text, errorHeading + std::u32string(reason.begin(), reason.end()));
 }
 
-TEST_F(HtmlBadInput, ManyLinksWithLongTargetsAreFine) {
+TEST(HtmlBadInput, ManyLinksWithLongTargetsAreFine) {
     std::string body;
     for (int i = 0; i < 1000; ++i) {
         body += "<a href=\"" + std::string(1000, 'h') + "\">x</a>";
     }
     body += "<a><a><a><b href=\"" + std::string(10000, 'n') + "\">x</a></a></a>";
-    FlatDocument doc = layoutHtml(htmlPage(body), page640);
+    FlatDocument doc = layoutHtml(htmlPage(body), page640, cell8x16);
     ASSERT_FALSE(isErrorPage(doc));
     EXPECT_EQ(doc.links.size(), 1003u);
     EXPECT_EQ(doc.links.back().target.size(), 10000u);

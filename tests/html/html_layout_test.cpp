@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
 #include "html/layout_rows.h"
+#include "support/layout_cell.h"
 
 namespace quillmoss {
 namespace {
 
+using test::cell8x16;
 using test::errorRows;
 using test::htmlPage;
 using test::rowsOf;
@@ -32,9 +33,7 @@ class HtmlDocument : public testing::TestWithParam<DocumentCase> {};
 
 TEST_P(HtmlDocument, LaysOutOrShowsTheErrorPage) {
     const DocumentCase& c = GetParam();
-    cellWidth = 8;
-    cellHeight = 16;
-    FlatDocument doc = layoutHtml(c.document, page640);
+    FlatDocument doc = layoutHtml(c.document, page640, cell8x16);
     EXPECT_EQ(rowsOf(doc.text), c.rows);
     EXPECT_EQ(doc.title, c.title);
     EXPECT_TRUE(doc.url.empty());
@@ -151,9 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
 
 TEST(HtmlErrorPage, DiscardsWhatWasLaidOutAndCoversTheRectangle) {
-    cellWidth = 8;
-    cellHeight = 16;
-    FlatDocument doc = layoutHtml(htmlPage("<a href=\"u\">link</a> text <br/ >"), {0, 0, 300, 200});
+    FlatDocument doc =
+        layoutHtml(htmlPage("<a href=\"u\">link</a> text <br/ >"), {0, 0, 300, 200}, cell8x16);
     EXPECT_EQ(doc.text,
               U"Error parsing HTML content:\nunexpected character at index 70\n/ ></body></html>");
     EXPECT_EQ(doc.bounds, (RectT<int>{0, 0, 300, 200}));

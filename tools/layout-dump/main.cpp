@@ -11,7 +11,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/shell.h"
 #include "doc/document_types.h"
 #include "doc/layout_choice.h"
 #include "dump_format.h"
@@ -61,8 +60,7 @@ int main(int argc, char** argv) {
     std::string type;
     bool typeGiven = false;
     int width = 640;
-    int cellW = 8;
-    int cellH = 16;
+    CellSize cell{8, 16};
     std::string path;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -74,10 +72,10 @@ int main(int argc, char** argv) {
                 return usage();
             }
         } else if (arg == "--cell" && i + 1 < argc) {
-            std::string cell = argv[++i];
-            std::size_t x = cell.find('x');
-            if (x == std::string::npos || !parsePositive(cell.substr(0, x), cellW) ||
-                !parsePositive(cell.substr(x + 1), cellH)) {
+            std::string size = argv[++i];
+            std::size_t x = size.find('x');
+            if (x == std::string::npos || !parsePositive(size.substr(0, x), cell.width) ||
+                !parsePositive(size.substr(x + 1), cell.height)) {
                 return usage();
             }
         } else if (path.empty() && (arg.empty() || arg[0] != '-')) {
@@ -98,11 +96,9 @@ int main(int argc, char** argv) {
         type = contentTypeForPath(path).value_or("");
     }
 
-    cellWidth = cellW;
-    cellHeight = cellH;
     FlatDocument doc;
     if (LayoutFunction layout = chooseLayout(type, path)) {
-        doc = layout(body, {0, 0, width, 480});
+        doc = layout(body, {0, 0, width, 480}, cell);
     }
     if (!writeLayoutDump(doc, stdout) || std::fflush(stdout) != 0) {
         std::cerr << "layout-dump: cannot write the output\n";

@@ -1,0 +1,140 @@
+// The actions of a, img and code, and the layout of flowing text.
+
+#include "html/inline_elements.h"
+
+#include "html/entity.h"
+
+namespace quillmoss {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+void layoutImage(HtmlLayoutContext& context) {
+    LayoutWriter& writer = context.writer;
+    std::uint64_t start = writer.text.size();
+    for (char32_t c : std::u32string_view(U"[IMG")) {
+        writer.append(c);
+    }
+    if (!context.imgAlt.empty()) {
+        writer.append(U':');
+        writer.appendWordsPlain(context.imgAlt);
+    }
+    writer.append(U']');
+    addLink(context, start, writer.text.size(), context.imgSrc, {});
+}
+
+void appendWrapped(LayoutWriter& writer, char32_t c) {
+    if (c >= 32) {
+        writer.append(c);
+    }
+    if (writer.overflows(1)) {
+        writer.breakLine();
+    }
+}
+
+}  // namespace
+
+void layoutText(HtmlLayoutContext& context, std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t start = i;
+        char first = bytes[i];
+        if (isLineEnd(first)) {
+            while (i < bytes.size() && isLineEnd(bytes[i])) {
+                ++i;
+            }
+            context.lastWasSpace = true;
+        } else if (isBlank(first)) {
+            while (i < bytes.size() && isBlank(bytes[i])) {
+                ++i;
+            }
+            if (!context.lastWasSpace) {
+                context.writer.append(U' ');
+                context.lastWasSpace = true;
+            }
+        } else {
+            while (i < bytes.size() && !isBlank(bytes[i]) && !isLineEnd(bytes[i])) {
+                ++i;
+            }
+            context.writer.appendRun(bytes.substr(start, i - start));
+            context.lastWasSpace = false;
+        }
+    }
+}
+
+void startAnchor(HtmlLayoutContext& context, TagId) {
+    context.href = {};
+    context.anchorName = {};
+    context.linkStart = context.linkEnd = context.writer.text.size();
+    pushElement(context, TagId::A);
+}
+
+void setAnchorAttribute(HtmlLayoutContext& context, std::string_view name, std::string_view value) {
+    // Attribute names are case-sensitive.
+    if (name == "href") {
+        context.href = value;
+    } else if (name == "name") {
+        context.anchorName = value;
+    }
+}
+
+void endAnchor(HtmlLayoutContext& context, TagId id) {
+    if (id == TagId::A) {
+        context.linkEnd = context.writer.text.size();
+        addLink(context, context.linkStart, context.linkEnd, context.href, context.anchorName);
+        popElement(context);
+    }
+}
+
+void startImage(HtmlLayoutContext& context, TagId) {
+    context.imgSrc = {};
+    context.imgAlt = {};
+    pushElement(context, TagId::Img);
+}
+
+void setImageAttribute(HtmlLayoutContext& context, std::string_view name, std::string_view value) {
+    if (name == "src") {
+        context.imgSrc = value;
+    } else if (name == "alt") {
+        context.imgAlt = value;
+    }
+}
+
+void closeImageTag(HtmlLayoutContext& context, TagId id) {
+    if (id == TagId::Img) {
+        layoutImage(context);
+        popElement(context);
+    }
+}
+
+void startCode(HtmlLayoutContext& context, TagId) {
+    pushElement(context, TagId::Code);
+}
+
+void endCode(HtmlLayoutContext& context, TagId id) {
+    if (id == TagId::Code) {
+        popElement(context);
+    }
+}
+
+void layoutCode(HtmlLayoutContext& context, std::string_view bytes) {
+    LayoutWriter& writer = context.writer;
+    appendWrapped(writer, U'`');
+    while (!bytes.empty()) {
+        DecodedCharacter next = nextCharacter(bytes);
+        bytes.remove_prefix(next.length);
+        if (next.character != U'\r' && next.character != U'\n') {
+            appendWrapped(writer, next.character);
+        }
+    }
+    appendWrapped(writer, U'`');
+    context.lastWasSpace = false;
+}
+
+}  // namespace quillmoss
