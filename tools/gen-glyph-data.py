@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Writes src/text/glyph_data.cpp: the built-in 8x8 and 8x16 fonts in code
-page 437 order, and the byte-to-code-point table they are indexed by.
+page 437 order and the byte-to-code-point table they are indexed by; and
+tests/text/glyph_sources.cpp: where each glyph came from, for the tests.
 
-The glyph shapes come from the VGA-shaped console fonts of Debian's
-console-setup-linux package (Uni2-VGA8 and Uni2-VGA16, PSF1 with Unicode
-tables). Each of the 256 code page 437 characters is looked up by its Unicode
-value. A character the source font lacks is taken from the fallback fonts of
-the same package in order, or else from the hand-drawn shapes below; byte 0x00
-is blank by definition. The script prints which glyphs did not come from the
-primary font.
+The shapes come from the VGA-shaped console fonts of Debian's
+console-setup-linux package (PSF1 with Unicode tables), looked up by Unicode
+value. Uni2-VGA8 and Uni2-VGA16 are the primary fonts, but they draw several
+code points with one stand-in glyph (the double-line box characters with the
+single-line ones, the triangles with the arrows), and their 8-row Greek
+letters are copies or fragments of other glyphs. So a font's glyph is taken
+only if no other code page 437 character of that font has the same bitmap;
+else the next font is asked. The few shapes no font of the package has right
+are drawn by hand below. The script prints where each glyph came from when
+that is not the primary font.
 
 Needs console-setup-linux installed (apt-get install console-setup-linux).
-Usage: tools/gen-glyph-data.py [CONSOLEFONTS-DIR] > src/text/glyph_data.cpp
+Run from the repository's top folder:
+
+    python3 tools/gen-glyph-data.py [CONSOLEFONTS-DIR]
 """
 import gzip
 import os
@@ -19,6 +25,14 @@ import struct
 import sys
 
 FONT_DIR = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/consolefonts"
+OUT_DATA = "src/text/glyph_data.cpp"
+OUT_SOURCES = "tests/text/glyph_sources.cpp"
+
+# The fonts asked, in order, for each size.
+FONTS = {
+    8: ["Uni2-VGA8", "FullCyrSlav-VGA8"],
+    16: ["Uni2-VGA16", "FullCyrSlav-VGA16"],
+}
 
 # Code page 437's pictures for the control range 0x01..0x1F, and 0x7F.
 CONTROL_PICTURES = [
@@ -28,29 +42,45 @@ CONTROL_PICTURES = [
     0x221F, 0x2194, 0x25B2, 0x25BC,
 ]
 
+# The fonts have the pointers of 0x10 and 0x11 only under the code points of
+# the black triangles.
+LOOKUP_AS = {0x25BA: 0x25B6, 0x25C4: 0x25C0}
 
-# Shapes no console font of the package has, drawn by hand in the classic
-# PC style, top row first, bit 7 = leftmost pixel.
+# Shapes no font of the package has right, drawn by hand in the classic PC
+# style, top row first, bit 7 = leftmost pixel. Byte 0x00 is blank by
+# definition. The 8-row fonts lack the peseta sign, the reversed not sign,
+# infinity, intersection and identical-to, and every one of them carries
+# wrong bitmaps for the Greek letters: copies of other glyphs (alpha of sharp
+# s, Gamma of a box corner, phi of the division sign) or fragments of box
+# characters.
 HAND_DRAWN = {
     8: {
-        0x10: "80E0F8FEF8E08000",  # black right-pointing pointer
-        0x11: "020E3EFE3E0E0200",  # black left-pointing pointer
+        0x00: "0000000000000000",
         0x9E: "F8CCCCFAC6CFC6C7",  # peseta sign
         0xA9: "000000FCC0C00000",  # reversed not sign
+        0xE0: "000076DCC8DC7600",  # alpha
+        0xE2: "00FCCCC0C0C0C000",  # Gamma
+        0xE3: "00FE6C6C6C6C6C00",  # pi
+        0xE4: "FCCC603060CCFC00",  # Sigma
+        0xE5: "00007ED8D8D87000",  # sigma
+        0xE7: "0076DC1818181800",  # tau
+        0xE8: "FC3078CCCC7830FC",  # Phi
+        0xE9: "386CC6FEC66C3800",  # Theta
+        0xEA: "386CC6C66C6CEE00",  # Omega
+        0xEB: "1C30187CCCCC7800",  # delta
         0xEC: "00007EDBDB7E0000",  # infinity
+        0xED: "060C7EDBDB7E60C0",  # phi
+        0xEE: "3860C0F8C0603800",  # epsilon
         0xEF: "78CCCCCCCCCCCC00",  # intersection
         0xF0: "00FC00FC00FC0000",  # identical to
     },
     16: {
-        0x10: "0080C0E0F0F8FEF8F0E0C08000000000",
-        0x11: "0002060E1E3EFE3E1E0E060200000000",
+        0x00: "00000000000000000000000000000000",
     },
 }
 
-FONTS = {
-    8: ["Uni2-VGA8"],
-    16: ["Uni2-VGA16", "FullCyrSlav-VGA16"],
-}
+# Code points that are drawn alike in code page 437 itself.
+BLANKS = {0x0000, 0x0020, 0x00A0}
 
 
 def cp437_code_points():
@@ -64,7 +94,7 @@ def cp437_code_points():
 
 
 def read_psf1(path):
-    """Returns (rows, {code point: glyph bytes})."""
+    """Returns (rows, glyph bitmaps, {code point: glyph index})."""
     with gzip.open(path, "rb") as f:
         data = f.read()
     if data[0:2] != b"\x36\x04":
@@ -87,81 +117,164 @@ def read_psf1(path):
         elif value == 0xFFFE:
             in_sequence = True
         elif not in_sequence:
-            table.setdefault(value, glyphs[index])
-    return rows, table
+            table.setdefault(value, index)
+    return rows, glyphs, table
+
+
+class Font:
+    def __init__(self, name, code_points):
+        self.name = name
+        self.rows, self.glyphs, self.table = read_psf1(
+            os.path.join(FONT_DIR, name + ".psf.gz"))
+        self.code_points = code_points
+
+    def lookup(self, cp):
+        """Returns (code point looked up, glyph index), or None."""
+        key = LOOKUP_AS.get(cp, cp)
+        if key not in self.table:
+            return None
+        return key, self.table[key]
+
+    def stand_in_for(self, cp):
+        """The other code page 437 characters drawn with cp's bitmap."""
+        bitmap = self.glyphs[self.lookup(cp)[1]]
+        return [other for other in self.code_points
+                if other != cp and not {cp, other} <= BLANKS
+                and self.lookup(other)
+                and self.glyphs[self.lookup(other)[1]] == bitmap]
+
+
+def from_fonts(fonts, cp):
+    """Returns the first right glyph of cp as (bitmap, font name, code point
+    looked up, glyph index), or None; and why the fonts before it were passed."""
+    notes = []
+    for font in fonts:
+        found = font.lookup(cp)
+        if not found:
+            notes.append(f"not in {font.name}")
+            continue
+        shared = font.stand_in_for(cp)
+        if shared:
+            names = ", ".join(f"U+{c:04X}" for c in shared)
+            notes.append(f"{font.name} draws it like {names}")
+            continue
+        return (font.glyphs[found[1]], font.name) + found, notes
+    return None, notes
 
 
 def pick_glyphs(rows, fonts, code_points):
+    """Returns [(bitmap, font name or None, code point looked up, glyph)]."""
+    primary = fonts[0].name
     chosen = []
+    counts = {}
     for byte, cp in enumerate(code_points):
-        if byte == 0:
-            chosen.append(bytes(rows))
-            continue
+        found, notes = from_fonts(fonts, cp)
         if byte in HAND_DRAWN[rows]:
-            chosen.append(bytes.fromhex(HAND_DRAWN[rows][byte]))
-            print(f"  0x{byte:02X} U+{cp:04X} drawn by hand", file=sys.stderr)
-            continue
-        for name, table in fonts:
-            if cp in table:
-                chosen.append(table[cp])
-                if name != fonts[0][0]:
-                    print(f"  0x{byte:02X} U+{cp:04X} from {name}", file=sys.stderr)
-                break
-        else:
-            sys.exit(f"no font has U+{cp:04X} (byte 0x{byte:02X}) at {rows} rows")
+            if found:
+                notes.append(f"{found[1]}'s glyph is wrong")
+            found = (bytes.fromhex(HAND_DRAWN[rows][byte]), None, 0, -1)
+        elif not found:
+            sys.exit(f"no font has U+{cp:04X} (byte 0x{byte:02X}) at {rows} rows: "
+                     + "; ".join(notes))
+        chosen.append(found)
+        source = found[1] or "hand"
+        counts[source] = counts.get(source, 0) + 1
+        if source != primary:
+            print(f"  0x{byte:02X} U+{cp:04X} {source}: {'; '.join(notes)}", file=sys.stderr)
+    summary = ", ".join(f"{counts[font.name]} from {font.name}"
+                        for font in fonts if font.name in counts)
+    print(f"  {summary}, {counts.get('hand', 0)} drawn by hand", file=sys.stderr)
+    check_distinct(rows, chosen, code_points)
     return chosen
 
 
-def load(names):
-    fonts = []
-    rows = None
-    for name in names:
-        r, table = read_psf1(os.path.join(FONT_DIR, name + ".psf.gz"))
-        rows = rows or r
-        if r != rows:
-            sys.exit(f"{name}: {r} rows, expected {rows}")
-        fonts.append((name, table))
-    return rows, fonts
+def check_distinct(rows, chosen, code_points):
+    seen = {}
+    for byte, (bitmap, *_rest) in enumerate(chosen):
+        if code_points[byte] in BLANKS:
+            continue
+        if bitmap in seen:
+            sys.exit(f"{rows} rows: bytes 0x{seen[bitmap]:02X} and 0x{byte:02X} look alike")
+        seen[bitmap] = byte
 
 
-def emit_bytes(name, glyphs, rows):
+def load(rows, code_points):
+    fonts = [Font(name, code_points) for name in FONTS[rows]]
+    for font in fonts:
+        if font.rows != rows:
+            sys.exit(f"{font.name}: {font.rows} rows, expected {rows}")
+    return fonts
+
+
+def emit_bytes(name, chosen, rows):
     out = [f"const unsigned char {name}[256 * {rows}] = {{"]
-    for byte, glyph in enumerate(glyphs):
+    for byte, (glyph, *_rest) in enumerate(chosen):
         hexes = ", ".join(f"0x{b:02X}" for b in glyph)
         out.append(f"    {hexes},  // 0x{byte:02X}")
     out.append("};")
     return "\n".join(out)
 
 
+def emit_sources(name, chosen):
+    out = [f"const GlyphSource {name}[256] = {{"]
+    for byte, (_glyph, font, cp, index) in enumerate(chosen):
+        if font:
+            out.append(f'    {{"{font}", 0x{cp:04X}, {index}}},  // 0x{byte:02X}')
+        else:
+            out.append(f"    {{nullptr, 0, -1}},  // 0x{byte:02X} drawn by hand")
+    out.append("};")
+    return "\n".join(out)
+
+
+def write_data(path, code_points, chosen8, chosen16):
+    fonts8 = " and ".join(FONTS[8])
+    fonts16 = " and ".join(FONTS[16])
+    with open(path, "w") as out:
+        out.write(
+            "// Generated by tools/gen-glyph-data.py from Debian's console-setup-linux\n"
+            f"// fonts {fonts8} (8x8) and {fonts16}\n"
+            "// (8x16), with the shapes none of them has right drawn by hand in the\n"
+            "// script; tests/text/glyph_sources.cpp says where each glyph came from.\n"
+            "// Do not edit; run the script again. The fonts' licence:\n"
+            "// src/text/GLYPH_DATA_LICENSE.\n"
+            "\n"
+            '#include "text/glyph_data.h"\n'
+            "\n"
+            "namespace quillmoss {\n"
+            "\n"
+            "const char32_t cp437CodePoints[256] = {\n")
+        for start in range(0, 256, 8):
+            row = ", ".join(f"0x{cp:04X}" for cp in code_points[start:start + 8])
+            out.write(f"    {row},\n")
+        out.write("};\n\n")
+        out.write(emit_bytes("glyphData8x8", chosen8, 8) + "\n\n")
+        out.write(emit_bytes("glyphData8x16", chosen16, 16) + "\n\n")
+        out.write("}  // namespace quillmoss\n")
+
+
+def write_sources(path, chosen8, chosen16):
+    with open(path, "w") as out:
+        out.write(
+            "// Generated by tools/gen-glyph-data.py with src/text/glyph_data.cpp.\n"
+            "// Do not edit; run the script again.\n"
+            "\n"
+            '#include "text/glyph_sources.h"\n'
+            "\n"
+            "namespace quillmoss {\n"
+            "\n")
+        out.write(emit_sources("glyphSources8x8", chosen8) + "\n\n")
+        out.write(emit_sources("glyphSources8x16", chosen16) + "\n\n")
+        out.write("}  // namespace quillmoss\n")
+
+
 def main():
     code_points = cp437_code_points()
     print("8x8:", file=sys.stderr)
-    rows8, fonts8 = load(FONTS[8])
-    glyphs8 = pick_glyphs(rows8, fonts8, code_points)
+    chosen8 = pick_glyphs(8, load(8, code_points), code_points)
     print("8x16:", file=sys.stderr)
-    rows16, fonts16 = load(FONTS[16])
-    glyphs16 = pick_glyphs(rows16, fonts16, code_points)
-
-    print("// Generated by tools/gen-glyph-data.py from Debian's console-setup-linux")
-    print(f"// fonts {', '.join(FONTS[8] + FONTS[16])}, with the few shapes they")
-    print("// lack drawn by hand in the script. Do not edit; run the script again.")
-    print("// The fonts' licence: src/text/GLYPH_DATA_LICENSE.")
-    print()
-    print('#include "text/glyph_data.h"')
-    print()
-    print("namespace quillmoss {")
-    print()
-    print("const char32_t cp437CodePoints[256] = {")
-    for start in range(0, 256, 8):
-        row = ", ".join(f"0x{cp:04X}" for cp in code_points[start:start + 8])
-        print(f"    {row},")
-    print("};")
-    print()
-    print(emit_bytes("glyphData8x8", glyphs8, rows8))
-    print()
-    print(emit_bytes("glyphData8x16", glyphs16, rows16))
-    print()
-    print("}  // namespace quillmoss")
+    chosen16 = pick_glyphs(16, load(16, code_points), code_points)
+    write_data(OUT_DATA, code_points, chosen8, chosen16)
+    write_sources(OUT_SOURCES, chosen8, chosen16)
 
 
 main()

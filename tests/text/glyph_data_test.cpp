@@ -1,0 +1,225 @@
+#include "text/glyph_data.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <bit>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "text/glyph_sources.h"
+
+namespace quillmoss {
+namespace {
+
+// A PSF1 console font: its glyph bitmaps and the code points its Unicode
+// table gives each glyph. rows is 0 when the file cannot be read.
+struct ConsoleFont {
+    int rows = 0;
+    std::vector<std::vector<unsigned char>> glyphs;
+    std::vector<std::vector<char32_t>> codePoints;
+};
+
+std::string fontPath(const std::string& name) {
+    return std::string(QUILLMOSS_CONSOLEFONTS) + "/" + name + ".psf.gz";
+}
+
+std::vector<unsigned char> gunzip(const std::string& path) {
+    std::vector<unsigned char> data;
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file) {
+        return data;
+    }
+    unsigned char buffer[16384];
+    int n;
+    while ((n = gzread(file, buffer, sizeof buffer)) > 0) {
+        data.insert(data.end(), buffer, buffer + n);
+    }
+    gzclose(file);
+    return data;
+}
+
+ConsoleFont parsePsf1(const std::vector<unsigned char>& data) {
+    ConsoleFont font;
+    if (data.size() < 4 || data[0] != 0x36 || data[1] != 0x04 || !(data[2] & 2)) {
+        return font;
+    }
+    const std::size_t count = data[2] & 1 ? 512 : 256;
+    const std::size_t rows = data[3];
+    std::size_t pos = 4 + count * rows;
+    if (data.size() < pos) {
+        return font;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        font.glyphs.emplace_back(data.begin() + 4 + i * rows, data.begin() + 4 + (i + 1) * rows);
+    }
+    font.codePoints.resize(count);
+    std::size_t index = 0;
+    bool inSequence = false;
+    for (; index < count && pos + 2 <= data.size(); pos += 2) {
+        const unsigned value = data[pos] | data[pos + 1] << 8;
+        if (value == 0xFFFF) {
+            ++index;
+            inSequence = false;
+        } else if (value == 0xFFFE) {
+            inSequence = true;
+        } else if (!inSequence) {
+            font.codePoints[index].push_back(value);
+        }
+    }
+    if (index == count) {
+        font.rows = int(rows);
+    }
+    return font;
+}
+
+const ConsoleFont& consoleFont(const std::string& name) {
+    static std::map<std::string, ConsoleFont> loaded;
+    auto it = loaded.find(name);
+    if (it == loaded.end()) {
+        it = loaded.emplace(name, parsePsf1(gunzip(fontPath(name)))).first;
+    }
+    return it->second;
+}
+
+struct BuiltInFont {
+    const char* name;
+    int rows;
+    const unsigned char* data;
+    const GlyphSource* sources;
+};
+
+const BuiltInFont builtInFonts[] = {
+    {"8x8", 8, glyphData8x8, glyphSources8x8},
+    {"8x16", 16, glyphData8x16, glyphSources8x16},
+};
+
+std::vector<unsigned char> bitmapOf(const BuiltInFont& font, int byte) {
+    return {font.data + byte * font.rows, font.data + (byte + 1) * font.rows};
+}
+
+int byteOf(char32_t codePoint) {
+    return int(std::find(std::begin(cp437CodePoints), std::end(cp437CodePoints), codePoint) -
+               std::begin(cp437CodePoints));
+}
+
+// The code point a console font is asked for a code page 437 character: its
+// own, but the pointers only exist under the black triangles' code points.
+char32_t lookedUpAs(char32_t codePoint) {
+    if (codePoint == 0x25BA) {
+        return 0x25B6;
+    }
+    if (codePoint == 0x25C4) {
+        return 0x25C0;
+    }
+    return codePoint;
+}
+
+bool isBlank(int byte) {
+    return byte == 0x00 || byte == 0x20 || byte == 0xFF;
+}
+
+int rowsWithInk(const std::vector<unsigned char>& bitmap) {
+    return int(std::count_if(bitmap.begin(), bitmap.end(), [](unsigned char b) { return b; }));
+}
+
+int columnsWithInk(const std::vector<unsigned char>& bitmap) {
+    unsigned char any = 0;
+    for (unsigned char b : bitmap) {
+        any |= b;
+    }
+    return std::popcount(any);
+}
+
+TEST(GlyphData, EveryGlyphIsItsSourceFontsGlyph) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const GlyphSource& source = builtIn.sources[byte];
+            SCOPED_TRACE(std::string(builtIn.name) + " byte " + std::to_string(byte));
+            if (!source.font) {
+                continue;
+            }
+            const ConsoleFont& font = consoleFont(source.font);
+            ASSERT_EQ(font.rows, builtIn.rows)
+                << "cannot read " << fontPath(source.font)
+                << " as a PSF1 font of that height; tools/install-deps installs "
+                   "console-setup-linux";
+            EXPECT_EQ(source.codePoint, lookedUpAs(cp437CodePoints[byte]));
+            ASSERT_GE(source.glyph, 0);
+            ASSERT_LT(std::size_t(source.glyph), font.glyphs.size());
+            const auto& mapped = font.codePoints[source.glyph];
+            EXPECT_NE(std::find(mapped.begin(), mapped.end(), source.codePoint), mapped.end())
+                << "the font does not map the code point to that glyph";
+            EXPECT_EQ(bitmapOf(builtIn, byte), font.glyphs[source.glyph]);
+        }
+    }
+}
+
+TEST(GlyphData, AsciiComesFromTheFontsAndHandDrawnGlyphsHaveInk) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        for (int byte = 0; byte < 256; ++byte) {
+            SCOPED_TRACE(std::string(builtIn.name) + " byte " + std::to_string(byte));
+            const bool handDrawn = !builtIn.sources[byte].font;
+            if (byte >= 0x20 && byte < 0x7F) {
+                EXPECT_FALSE(handDrawn);
+            }
+            if (handDrawn && byte != 0x00) {
+                EXPECT_GT(rowsWithInk(bitmapOf(builtIn, byte)), 0);
+            }
+        }
+    }
+}
+
+TEST(GlyphData, OnlyTheBlanksLookAlike) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        std::map<std::vector<unsigned char>, int> seen;
+        for (int byte = 0; byte < 256; ++byte) {
+            const auto bitmap = bitmapOf(builtIn, byte);
+            if (isBlank(byte)) {
+                EXPECT_EQ(rowsWithInk(bitmap), 0) << builtIn.name << " byte " << byte;
+                continue;
+            }
+            auto [it, fresh] = seen.emplace(bitmap, byte);
+            EXPECT_TRUE(fresh) << builtIn.name << ": bytes " << it->second << " and " << byte
+                               << " look alike";
+        }
+    }
+}
+
+TEST(GlyphData, CharactersAreNotDrawnWithTheirStandIns) {
+    const std::pair<char32_t, char32_t> pairs[] = {
+        {U'║', U'│'}, {U'═', U'─'}, {U'╔', U'┌'}, {U'╗', U'┐'}, {U'╚', U'└'}, {U'╝', U'┘'},
+        {U'╬', U'┼'}, {U'╠', U'├'}, {U'╣', U'┤'}, {U'╦', U'┬'}, {U'╩', U'┴'}, {U'╒', U'┌'},
+        {U'╓', U'┌'}, {U'╕', U'┐'}, {U'╖', U'┐'}, {U'╘', U'└'}, {U'╙', U'└'}, {U'╛', U'┘'},
+        {U'╜', U'┘'}, {U'╞', U'├'}, {U'╟', U'├'}, {U'╡', U'┤'}, {U'╢', U'┤'}, {U'╤', U'┬'},
+        {U'╥', U'┬'}, {U'╧', U'┴'}, {U'╨', U'┴'}, {U'╪', U'┼'}, {U'╫', U'┼'}, {U'▲', U'↑'},
+        {U'▼', U'↓'}, {U'►', U'→'}, {U'◄', U'←'}, {U'α', U'ß'}, {U'Γ', U'├'}, {U'π', U'≡'},
+        {U'σ', U'≤'}, {U'τ', U'⌠'}, {U'Ω', U'┘'}, {U'δ', U'Σ'}, {U'φ', U'÷'}, {U'ε', U'σ'},
+    };
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        for (auto [a, b] : pairs) {
+            ASSERT_LT(byteOf(a), 256);
+            ASSERT_LT(byteOf(b), 256);
+            EXPECT_NE(bitmapOf(builtIn, byteOf(a)), bitmapOf(builtIn, byteOf(b)))
+                << builtIn.name << " U+" << std::hex << unsigned(a) << " U+" << unsigned(b);
+        }
+    }
+}
+
+TEST(GlyphData, GreekCapitalsAreWholeLetters) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        const auto h = bitmapOf(builtIn, 'H');
+        for (char32_t letter : {U'Σ', U'Φ', U'Θ'}) {
+            const auto bitmap = bitmapOf(builtIn, byteOf(letter));
+            EXPECT_GE(rowsWithInk(bitmap), rowsWithInk(h))
+                << builtIn.name << " U+" << std::hex << unsigned(letter);
+            EXPECT_GE(columnsWithInk(bitmap), 6)
+                << builtIn.name << " U+" << std::hex << unsigned(letter);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillmoss
