@@ -22,7 +22,6 @@
 #include "page_checks.h"
 #include "software_renderer.h"
 #include "support/fresh_state.h"
-#include "text/bitmap_font.h"
 
 namespace quillmoss::fuzz {
 namespace {
@@ -54,23 +53,6 @@ int windowSideFrom(std::uint32_t v) {
     return 1 + int(v % largestWindow);
 }
 
-// The two built-in fonts, made once on the renderer: making textures anew
-// for every input would cost more than the painting.
-FontAtlas* builtInFont(bool small) {
-    static FontAtlas fonts[2];
-    static bool loaded = [] {
-        renderer = softwareRenderer();
-        int w = 0;
-        int h = 0;
-        return loadBitmapFont(fonts[0], bitmapFont8x16, w, h) &&
-               loadBitmapFont(fonts[1], bitmapFont8x8, w, h);
-    }();
-    if (!loaded) {
-        fail("the built-in fonts could not be made", __FILE__, __LINE__);
-    }
-    return &fonts[small ? 1 : 0];
-}
-
 }  // namespace
 }  // namespace quillmoss::fuzz
 
@@ -81,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input = asText(data, size);
     std::uint8_t choice = takeByte(input);
     pageFont = promptFont = statusFont = builtInFont(choice & 0x80);
-    renderer = softwareRenderer();
     cellWidth = cellFromByte(takeByte(input));
     cellHeight = cellFromByte(takeByte(input));
     windowWidth = viewportWidth = windowSideFrom(take16(input));
