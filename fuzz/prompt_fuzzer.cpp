@@ -327,7 +327,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 growth = maxPasteBytes;
                 event.type = SDL_MOUSEBUTTONUP;
                 event.button.button = SDL_BUTTON_RIGHT;
-                dispatch(event);
+                // Only the prompt's paste: the browsing frame maps the
+                // pointer through the window, and a renderer over a surface
+                // has none (the mapping gives NaN).
+                if (wasActive) {
+                    dispatch(event);
+                }
                 break;
             case 3:
                 pressKey(SDLK_BACKSPACE, KMOD_NONE);
