@@ -8,10 +8,8 @@
 #include <cstdint>
 
 #include "app/shell.h"
-#include "doc/find.h"
 #include "doc/installation.h"
 #include "fuzz_input.h"
-#include "html/html_layout.h"
 #include "nav/page_state.h"
 #include "page_checks.h"
 #include "support/fresh_state.h"
@@ -32,23 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     needsLayout = true;
 
     installDocument();
-
-    FUZZ_CHECK(!needsLayout && needsRedraw);
-    FUZZ_CHECK(layoutWidth >= 0 && layoutWidth <= viewportWidth);
-    FUZZ_CHECK(focusedLink == -1 && findStart == noMatch && findEnd == noMatch);
-    FUZZ_CHECK(docUrl == pageState.url);
-    FUZZ_CHECK(!docTitle.empty() || pageState.url.empty());
-    FUZZ_CHECK(scrollY >= 0);  // a row of the page, or the top
-    LayoutFunction layout = chooseLayout(pageState.contentType, pageState.url);
-    if (!layout) {
-        FUZZ_CHECK(docText.empty() && docLinks.empty() && docBounds == RectT<int>{});
-        return 0;
-    }
-    FlatDocument doc;
-    doc.bounds = docBounds;
-    doc.text = docText;
-    doc.links = docLinks;
-    fuzz::checkPage(doc, {0, 0, layoutWidth, layoutHeight}, geometry.cell, pageState.body.size(),
-                    layout == layoutHtml);
+    fuzz::checkInstalledPage();
     return 0;
 }

@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/shell.h"
+#include "doc/find.h"
+#include "doc/installation.h"
 #include "fuzz_input.h"
+#include "html/html_layout.h"
+#include "nav/page_state.h"
 
 namespace quillmoss::fuzz {
 
@@ -41,6 +46,26 @@ void checkPage(const FlatDocument& doc, RectT<int> rect, CellSize cell, std::siz
 
     std::int64_t columns = rect.w / cell.width;
     FUZZ_CHECK(std::int64_t(doc.text.size()) <= (std::int64_t(inputSize) + 1) * (columns + 16));
+}
+
+void checkInstalledPage() {
+    FUZZ_CHECK(!needsLayout && needsRedraw);
+    FUZZ_CHECK(layoutWidth >= 0 && layoutWidth <= viewportWidth);
+    FUZZ_CHECK(focusedLink == -1 && findStart == noMatch && findEnd == noMatch);
+    FUZZ_CHECK(docUrl == pageState.url);
+    FUZZ_CHECK(!docTitle.empty() || pageState.url.empty());
+    FUZZ_CHECK(scrollY >= 0);  // a row of the page, or the top
+    LayoutFunction layout = chooseLayout(pageState.contentType, pageState.url);
+    if (!layout) {
+        FUZZ_CHECK(docText.empty() && docLinks.empty() && docBounds == RectT<int>{});
+        return;
+    }
+    FlatDocument doc;
+    doc.bounds = docBounds;
+    doc.text = docText;
+    doc.links = docLinks;
+    checkPage(doc, {0, 0, layoutWidth, layoutHeight}, {cellWidth, cellHeight},
+              pageState.body.size(), layout == layoutHtml);
 }
 
 }  // namespace quillmoss::fuzz

@@ -18,4 +18,10 @@ namespace quillmoss::fuzz {
 void checkPage(const FlatDocument& doc, RectT<int> rect, CellSize cell, std::size_t inputSize,
                bool html);
 
+// What installDocument promises for the page state it was given: the layout
+// is done, the focus and the find match are cleared, the address and a title
+// are in place, and the installed document passes checkPage, or is empty
+// when no layout fits the page.
+void checkInstalledPage();
+
 }  // namespace quillmoss::fuzz

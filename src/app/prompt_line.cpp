@@ -53,6 +53,8 @@ void handlePromptKey(const SDL_KeyboardEvent& key) {
     }
 }
 
+}  // namespace
+
 void handlePromptEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -77,8 +79,6 @@ void handlePromptEvent(const SDL_Event& event) {
             break;
     }
 }
-
-}  // namespace
 
 void removeLastSequence(std::string& text) {
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {

@@ -18,6 +18,10 @@ void closePrompt();
 // changed.
 void runPromptStep(SDL_Renderer* target);
 
+// Handles one event of the prompt step: edits the text, acts on Enter,
+// closes on Escape.
+void handlePromptEvent(const SDL_Event& event);
+
 // Removes the last UTF-8 sequence of the text: its continuation bytes and
 // then its lead byte.
 void removeLastSequence(std::string& text);

@@ -126,6 +126,11 @@ std::vector<LoopbackRequest> LoopbackServer::requests() const {
     return requests_;
 }
 
+void LoopbackServer::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
 std::string LoopbackServer::firstHandshakeFailure() const {
     std::unique_lock lock(mutex_);
     handshakeFailed_.wait_for(lock, std::chrono::seconds(10),

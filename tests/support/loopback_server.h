@@ -52,6 +52,9 @@ class LoopbackServer {
     // scheme://127.0.0.1:PORT followed by path.
     std::string url(std::string_view scheme, std::string_view path) const;
     std::vector<LoopbackRequest> requests() const;
+    // Forgets the requests seen so far: a server that lives for a whole fuzz
+    // run would otherwise keep every one.
+    void clearRequests();
     // Why the first TLS handshake that failed did, as the TLS library names
     // it; waits up to ten seconds for one (the client may hang up before the
     // server has read its alert). Empty when none failed.
