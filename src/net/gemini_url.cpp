@@ -36,6 +36,14 @@ UrlHandle parsed(const std::string& url) {
     return handle;
 }
 
+void lowercase(std::string& text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = char(c - 'A' + 'a');
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<GeminiAddress> parseGeminiUrl(const std::string& url) {
@@ -51,13 +59,12 @@ std::optional<GeminiAddress> parseGeminiUrl(const std::string& url) {
     if (!getPart(handle.get(), CURLUPART_PORT, address.port)) {
         address.port = defaultGeminiPort;
     }
-    for (char& c : address.host) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c - 'A' + 'a');
-        }
-    }
+    lowercase(address.host);
+    // The parser forgives "gemini:/host" and "gemini:///host"; a request
+    // must not.
+    bool twoSlashes = url.size() > 9 && url.compare(6, 3, "://") == 0 && url[9] != '/';
     address.request = url.substr(0, url.find('#'));
-    if (address.request.find_first_of("\r\n") != std::string::npos) {
+    if (!twoSlashes || address.request.find_first_of("\r\n") != std::string::npos) {
         return std::nullopt;
     }
     return address;
@@ -65,8 +72,14 @@ std::optional<GeminiAddress> parseGeminiUrl(const std::string& url) {
 
 std::string normalGeminiUrl(const std::string& url) {
     UrlHandle handle = parsed(url);
+    std::string host;
     std::string normal;
-    if (!handle || !getPart(handle.get(), CURLUPART_URL, normal)) {
+    if (!handle || !getPart(handle.get(), CURLUPART_HOST, host)) {
+        return {};
+    }
+    lowercase(host);
+    if (curl_url_set(handle.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
+        !getPart(handle.get(), CURLUPART_URL, normal)) {
         return {};
     }
     return normal;
@@ -80,7 +93,7 @@ std::string resolveGeminiTarget(const std::string& base, const std::string& targ
         !getPart(handle.get(), CURLUPART_URL, resolved)) {
         return {};
     }
-    return resolved;
+    return normalGeminiUrl(resolved);
 }
 
 }  // namespace quillmoss
