@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace quillmoss::test {
@@ -44,9 +45,28 @@ std::string toPem(X509* certificate) {
     return pem;
 }
 
+// Hashes the DER the key itself encodes to, not the certificate's copy.
+std::string fingerprintOf(EVP_PKEY* key) {
+    unsigned char* der = nullptr;
+    int size = i2d_PUBKEY(key, &der);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    std::string text;
+    if (size > 0 &&
+        EVP_Digest(der, std::size_t(size), digest, &digestSize, EVP_sha256(), nullptr) == 1) {
+        char byte[3];
+        for (unsigned int i = 0; i < digestSize; ++i) {
+            std::snprintf(byte, sizeof byte, "%02x", digest[i]);
+            text += byte;
+        }
+    }
+    OPENSSL_free(der);
+    return text;
+}
+
 }  // namespace
 
-TlsIdentity::TlsIdentity() {
+TlsIdentity::TlsIdentity(CertificateDates dates) {
     std::unique_ptr<EVP_PKEY, KeyFree> key(EVP_EC_gen("P-256"));
     std::unique_ptr<X509, CertificateFree> certificate(X509_new());
     if (!key || !certificate) {
@@ -55,8 +75,12 @@ TlsIdentity::TlsIdentity() {
     X509* c = certificate.get();
     X509_set_version(c, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(c), 1);
-    X509_gmtime_adj(X509_getm_notBefore(c), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(c), 86400);
+    constexpr long day = 86400;
+    long from = dates == CertificateDates::expired       ? -2 * day
+                : dates == CertificateDates::notYetValid ? day
+                                                         : -3600;
+    X509_gmtime_adj(X509_getm_notBefore(c), from);
+    X509_gmtime_adj(X509_getm_notAfter(c), from + day);
     X509_set_pubkey(c, key.get());
     X509_NAME* name = X509_get_subject_name(c);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
@@ -68,6 +92,7 @@ TlsIdentity::TlsIdentity() {
         return;
     }
     certificatePem_ = toPem(c);
+    publicKeyFingerprint_ = fingerprintOf(key.get());
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     if (!context || SSL_CTX_use_certificate(context, c) != 1 ||
         SSL_CTX_use_PrivateKey(context, key.get()) != 1) {

@@ -1,0 +1,87 @@
+#pragma once
+
+// Gemini requests over TLS: one request, and a chain of them that follows
+// redirects. Certificates are checked against the known hosts (trust on
+// first use), never against certificate authorities.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "net/gemini_header.h"
+#include "net/known_hosts.h"
+#include "net/fetch.h"
+
+namespace quillmoss {
+
+// Why a request brought no answer. An answer with a failure status (4x, 5x,
+// 6x) is an answer: its failure is none.
+enum class GeminiFailure {
+    none,
+    badUrl,                  // not a gemini:// address with a host, or one with user info
+    urlTooLong,              // over maxGeminiUrlBytes; refused before connecting
+    lookupFailed,            // the host name did not resolve
+    connectFailed,           // no address of the host took the connection
+    timedOut,                // no connection and handshake in time, or the transfer stalled
+    cancelled,               // keepGoing said no
+    tlsFailed,               // the handshake failed, or the connection broke
+    certificateExpired,      // the server's certificate is past its notAfter
+    certificateNotYetValid,  // the server's certificate is before its notBefore
+    certificateChanged,      // another key than the stored one, which has not expired
+    badHeader,               // the answer does not start with a valid header line
+    headerTooLong,           // no line end within maxGeminiHeaderBytes
+    bodyTooLarge,            // the body passes GeminiLimits::maxBodyBytes
+    redirectNotGemini,       // a 3x whose target is not a gemini:// address
+    redirectLoop,            // a 3x back to an address met in the same chain
+    tooManyRedirects,        // a 3x after maxGeminiRedirects redirects in a row
+};
+
+// The same as a page fetch's.
+struct GeminiLimits {
+    // For the connection and the TLS handshake together.
+    std::chrono::milliseconds connectTimeout{15'000};
+    // The transfer is given up when fewer bytes than one a second arrive in
+    // a time this long.
+    std::chrono::milliseconds stallTime{20'000};
+    std::size_t maxBodyBytes = maxPageBytes;
+};
+
+struct GeminiResponse {
+    GeminiFailure failure = GeminiFailure::none;
+    int status = 0;    // 10 to 69 when failure is none
+    std::string meta;  // as sent
+    std::string body;  // only for 2x
+    std::string url;   // the address that was asked last (after redirects)
+    // What the server presented, once the handshake is done: the argument
+    // for trustKnownHost after certificateChanged.
+    KnownHost certificate;
+    bool knownHostsWriteFailed = false;  // accepted, but the store was not updated
+    std::string detail;                  // the TLS library's or resolver's reason, if any
+};
+
+// Asked at least every 100 ms while a request waits; false cancels it.
+using KeepGoing = std::function<bool()>;
+
+// One request for url (a gemini:// address; the port is 1965 unless given):
+// TLS 1.2 or later with the host name as SNI, the certificate checked against
+// the known hosts before the address is sent, then the header and, for 2x,
+// the body up to the closed connection. Redirects are returned, not followed.
+GeminiResponse fetchGemini(const std::string& url, const KeepGoing& keepGoing,
+                           const GeminiLimits& limits = {});
+
+// No chain of redirects is followed further.
+inline constexpr int maxGeminiRedirects = 5;
+
+// Called with the target of each redirect before it is requested.
+using GeminiRedirectSeen = std::function<void(const std::string& target)>;
+
+// fetchGemini, then each 3x's target (resolved against the address that
+// answered) in turn, up to maxGeminiRedirects in a row, only to gemini://
+// addresses and never back to one already asked. The response is the last
+// one, with url the address that gave it.
+GeminiResponse fetchGeminiFollowing(const std::string& url, const KeepGoing& keepGoing,
+                                    const GeminiRedirectSeen& redirectSeen,
+                                    const GeminiLimits& limits = {});
+
+}  // namespace quillmoss
