@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "net/fetch.h"
 #include "net/gemini_header.h"
 #include "net/known_hosts.h"
-#include "net/fetch.h"
 
 namespace quillmoss {
 

@@ -1,7 +1,7 @@
 // The painter, the hit test, link focus, find and the fragment scroll find
 // cells and links through the index of the installed document. Here each of
 // them is compared with the walk of the text from its start that it replaces
-// (tests/support/plain_walks.h), on varied documents and views, and the
+// (tests/support/reference_walks.h), on varied documents and views, and the
 // results must be the same: the same index, link and scroll position, and
 // the same pixels.
 
@@ -24,7 +24,7 @@
 #include "doc/utf8.h"
 #include "html/html_layout.h"
 #include "support/offscreen_canvas.h"
-#include "support/plain_walks.h"
+#include "support/reference_walks.h"
 
 namespace quillmoss {
 namespace {

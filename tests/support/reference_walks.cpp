@@ -1,6 +1,6 @@
 // Plain whole-document walks that the indexed painter, hit test and focus are checked against.
 
-#include "support/plain_walks.h"
+#include "support/reference_walks.h"
 
 #include "app/fonts.h"
 #include "app/shell.h"
