@@ -4,28 +4,14 @@
 
 #include <memory>
 
+#include "net/url_handle.h"
+
 namespace quillmoss {
 
 namespace {
 
-struct UrlCleanup {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
-
 // The parser knows no gemini scheme of its own.
 constexpr unsigned int parseFlags = CURLU_NON_SUPPORT_SCHEME;
-
-bool getPart(CURLU* handle, CURLUPart part, std::string& out) {
-    char* text = nullptr;
-    if (curl_url_get(handle, part, &text, 0) != CURLUE_OK || !text) {
-        curl_free(text);
-        return false;
-    }
-    out = text;
-    curl_free(text);
-    return true;
-}
 
 UrlHandle parsed(const std::string& url) {
     UrlHandle handle(curl_url());
@@ -51,12 +37,12 @@ std::optional<GeminiAddress> parseGeminiUrl(const std::string& url) {
     std::string scheme;
     std::string user;
     GeminiAddress address;
-    if (!handle || !getPart(handle.get(), CURLUPART_SCHEME, scheme) || scheme != "gemini" ||
-        getPart(handle.get(), CURLUPART_USER, user) ||
-        !getPart(handle.get(), CURLUPART_HOST, address.host) || address.host.empty()) {
+    if (!handle || !getUrlPart(handle.get(), CURLUPART_SCHEME, scheme) || scheme != "gemini" ||
+        getUrlPart(handle.get(), CURLUPART_USER, user) ||
+        !getUrlPart(handle.get(), CURLUPART_HOST, address.host) || address.host.empty()) {
         return std::nullopt;
     }
-    if (!getPart(handle.get(), CURLUPART_PORT, address.port)) {
+    if (!getUrlPart(handle.get(), CURLUPART_PORT, address.port)) {
         address.port = defaultGeminiPort;
     }
     lowercase(address.host);
@@ -74,12 +60,12 @@ std::string normalGeminiUrl(const std::string& url) {
     UrlHandle handle = parsed(url);
     std::string host;
     std::string normal;
-    if (!handle || !getPart(handle.get(), CURLUPART_HOST, host)) {
+    if (!handle || !getUrlPart(handle.get(), CURLUPART_HOST, host)) {
         return {};
     }
     lowercase(host);
     if (curl_url_set(handle.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
-        !getPart(handle.get(), CURLUPART_URL, normal)) {
+        !getUrlPart(handle.get(), CURLUPART_URL, normal)) {
         return {};
     }
     return normal;
@@ -90,7 +76,7 @@ std::string resolveGeminiTarget(const std::string& base, const std::string& targ
     std::string resolved;
     if (!handle || target.empty() ||
         curl_url_set(handle.get(), CURLUPART_URL, target.c_str(), parseFlags) != CURLUE_OK ||
-        !getPart(handle.get(), CURLUPART_URL, resolved)) {
+        !getUrlPart(handle.get(), CURLUPART_URL, resolved)) {
         return {};
     }
     return normalGeminiUrl(resolved);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -40,6 +41,9 @@ std::optional<std::string> readLocalFile(const std::string& path, std::size_t li
     if (error) {
         *error = LocalFileError::none;
     }
+    // One byte past the limit is read to see whether the file grew; no file
+    // can hold the largest size anyway.
+    limit = std::min(limit, std::numeric_limits<std::size_t>::max() - 1);
     // Non-blocking, so that opening a FIFO with no writer returns at once;
     // the type is checked on the descriptor, so nothing can be swapped in
     // between the check and the read.

@@ -9,29 +9,13 @@
 #include <string_view>
 
 #include "nav/page_state.h"
+#include "net/url_handle.h"
 
 namespace quillmoss {
 
 namespace {
 
-struct UrlCleanup {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
-
 constexpr std::array<std::string_view, 4> supportedSchemes = {"http", "https", "gopher", "gophers"};
-
-// Copies one part of a parsed URL into out; false when it has none.
-bool getPart(CURLU* handle, CURLUPart part, std::string& out) {
-    char* text = nullptr;
-    if (curl_url_get(handle, part, &text, 0) != CURLUE_OK || !text) {
-        curl_free(text);
-        return false;
-    }
-    out = text;
-    curl_free(text);
-    return true;
-}
 
 }  // namespace
 
@@ -67,7 +51,7 @@ std::string resolveUrl(const std::string& link) {
     const char* text = part == CURLUPART_FRAGMENT ? link.c_str() + 1 : link.c_str();
     std::string resolved;
     if (curl_url_set(handle.get(), part, text, 0) != CURLUE_OK ||
-        !getPart(handle.get(), CURLUPART_URL, resolved)) {
+        !getUrlPart(handle.get(), CURLUPART_URL, resolved)) {
         return {};
     }
     return resolved;
@@ -78,13 +62,13 @@ bool urlScheme(const std::string& url, std::string& out) {
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return false;
     }
-    return getPart(handle.get(), CURLUPART_SCHEME, out);
+    return getUrlPart(handle.get(), CURLUPART_SCHEME, out);
 }
 
 bool urlPath(const std::string& url, std::string& out) {
     UrlHandle handle(curl_url());
     if (handle && curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        getPart(handle.get(), CURLUPART_PATH, out);
+        getUrlPart(handle.get(), CURLUPART_PATH, out);
     }
     return true;
 }
