@@ -1,5 +1,7 @@
 #pragma once
 
+// The five kinds of document the browser lays out, by content type and file ending.
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -23,6 +25,13 @@ inline constexpr std::array<DocumentType, 5> knownDocumentTypes = {{
 
 // The content type of the first entry whose ending ends the whole string
 // (query and fragment included), or none.
-std::optional<std::string_view> contentTypeForPath(std::string_view path);
+inline std::optional<std::string_view> contentTypeForPath(std::string_view path) {
+    for (const DocumentType& type : knownDocumentTypes) {
+        if (path.ends_with(type.ending)) {
+            return type.contentType;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace quillmoss

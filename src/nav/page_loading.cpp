@@ -19,6 +19,8 @@
 
 namespace quillmoss {
 
+PageState pageState;
+
 namespace {
 
 // No page file is read that is larger: a page of that size is far past

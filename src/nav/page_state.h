@@ -1,5 +1,7 @@
 #pragma once
 
+// The current page as it came from the network or a file, before layout.
+
 #include <string>
 
 namespace quillmoss {
@@ -11,9 +13,14 @@ struct PageState {
     std::string contentType;  // as received (parameters included), or from a file's ending
     std::string body;         // the bytes exactly as received or read
 
-    void clear();
+    void clear() {
+        url.clear();
+        contentType.clear();
+        body.clear();
+    }
 };
 
+// Defined with the operations that replace it (page_loading.cpp).
 extern PageState pageState;
 
 }  // namespace quillmoss
