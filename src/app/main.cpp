@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/shell.h"
 #include "nav/page_loading.h"
@@ -19,29 +21,41 @@ int main(int argc, char** argv) {
     // A file-size limit (ulimit -f) must fail a download's write, not end
     // the browser.
     std::signal(SIGXFSZ, SIG_IGN);
-    curl_global_init(CURL_GLOBAL_ALL);
-    if (argc >= 1) {
-        programPath = argv[0];
+    CommandLine line = parseCommandLine(argc, argv);
+    std::string name = argc >= 1 ? std::filesystem::path(argv[0]).filename().string() : "browser";
+    switch (line.action) {
+        case CommandLine::Action::help:
+            std::fputs(usageText(name).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::version:
+            std::printf("%s %s\n", name.c_str(), QUILLMOSS_VERSION);
+            return 0;
+        case CommandLine::Action::wrongUse:
+            std::fputs(usageText(name).c_str(), stderr);
+            return 2;
+        case CommandLine::Action::run:
+            break;
     }
-    // Only exactly one argument names a start page, an address or a file; it
-    // is stored before the window exists and laid out by the first frame.
-    if (argc == 2 && argv[1][0] != '\0') {
-        std::string start = argv[1];
-        if (isSupportedUrl(start)) {
-            navigate(start);
+    curl_global_init(CURL_GLOBAL_ALL);
+    programPath = ownProgramPath(argc >= 1 ? argv[0] : nullptr);
+    // The start page is stored before the window exists and laid out by the
+    // first frame.
+    if (!line.start.empty()) {
+        if (isSupportedUrl(line.start)) {
+            navigate(line.start);
         } else {
-            openFile(start);
+            openFile(line.start);
         }
     }
-    runMainLoop();
+    bool ran = runMainLoop();
     // Downloads still running end with the process. libcurl's global state,
     // the settings and the standard streams they may use must not be torn
     // down under them first, so the process ends without cleaning up; their
     // temporary files stay behind.
     if (runningDownloads > 0) {
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(ran ? 0 : 1);
     }
     curl_global_cleanup();
-    return 0;
+    return ran ? 0 : 1;
 }

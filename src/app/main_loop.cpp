@@ -3,6 +3,8 @@
 #include "app/main_loop.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "app/fonts.h"
@@ -45,8 +47,19 @@ bool openWindow() {
     return true;
 }
 
+// Debian's SDL falls back to its offscreen driver when there is no display:
+// a window nobody can see. Only a driver asked for by name may be one.
+bool haveDisplay() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) {
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 bool startUp() {
-    readSettings("config.txt", settings);
+    readSettings(settingsFilePath(), settings);
     if (settings.window) {
         windowWidth = settings.window->first;
         windowHeight = settings.window->second;
@@ -54,6 +67,19 @@ bool startUp() {
     // Left by a browser that was killed while it downloaded.
     removeStaleTemporaryFiles(downloadDirectory());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Cannot start the display: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!haveDisplay()) {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) {
+            std::fprintf(stderr, "No display to open a window on: cannot reach DISPLAY=%s\n",
+                         display);
+        } else {
+            std::fprintf(stderr,
+                         "No display to open a window on: DISPLAY and WAYLAND_DISPLAY are unset\n");
+        }
+        SDL_Quit();
         return false;
     }
     if (!openWindow()) {
@@ -165,9 +191,9 @@ void runBrowsingFrame() {
     SDL_Delay(frameDelayMs);
 }
 
-void runMainLoop() {
+bool runMainLoop() {
     if (!startUp()) {
-        return;
+        return false;
     }
     while (!quitRequested) {
         if (promptActive) {
@@ -177,6 +203,7 @@ void runMainLoop() {
         }
     }
     shutDown();
+    return true;
 }
 
 }  // namespace quillmoss

@@ -9,9 +9,10 @@ namespace quillmoss {
 // Every frame sleeps this long: the loop polls, it never waits for events.
 inline constexpr Uint32 frameDelayMs = 20;
 
-// Start-up, the frame loop and shutdown. Returns when the user quits, or at
-// once when the window or its renderer cannot be made.
-void runMainLoop();
+// Start-up, the frame loop and shutdown. True when the user quit; false at
+// once, after a line on standard error, when there is no display or the
+// window or its renderer cannot be made.
+bool runMainLoop();
 
 // Replaces each colour that the settings set, made opaque.
 void applyColors();

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <sstream>
@@ -106,6 +107,19 @@ void readSettings(std::istream& in, Settings& out) {
             readLine(line, out);
         }
     }
+}
+
+std::string settingsFilePath() {
+    std::error_code error;
+    if (std::filesystem::exists("config.txt", error)) {
+        return "config.txt";
+    }
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') {
+        return std::string(config) + "/quillmoss/config.txt";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/quillmoss/config.txt";
 }
 
 bool readSettings(const std::string& path, Settings& out) {

@@ -44,6 +44,11 @@ struct Settings {
 // after that.
 extern Settings settings;
 
+// Where the settings are read from: ./config.txt when it exists, else
+// $XDG_CONFIG_HOME/quillmoss/config.txt (~/.config/quillmoss/config.txt when
+// that variable is unset or empty).
+std::string settingsFilePath();
+
 // Reads a settings file into `out`, one "key values..." line at a time. Lines
 // that are empty, start with '#', name no key or carry invalid values are
 // skipped; a later valid line for a key replaces an earlier one. False, with

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +165,34 @@ TEST(ReadSettingsFile, IgnoresFilesThatAreNotRegularOrOverAMebibyte) {
     Settings s;
     EXPECT_TRUE(readSettings(large, s));
     EXPECT_EQ(s.window, (Pair{800, 600}));
+}
+
+// ./config.txt first, then the user's configuration folder.
+TEST(SettingsFilePath, WorkingFolderFirstThenXdgThenHome) {
+    test::ScratchDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    fs::path before = fs::current_path();
+    std::string oldXdg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    fs::current_path(dir.path());
+    ::setenv("HOME", "/home/me", 1);
+
+    ::setenv("XDG_CONFIG_HOME", "/etc/xdg-me", 1);
+    EXPECT_EQ(settingsFilePath(), "/etc/xdg-me/quillmoss/config.txt");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+    EXPECT_EQ(settingsFilePath(), "/home/me/.config/quillmoss/config.txt");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(settingsFilePath(), "/home/me/.config/quillmoss/config.txt");
+    std::ofstream("config.txt") << "window 800 600\n";
+    EXPECT_EQ(settingsFilePath(), "config.txt");
+
+    fs::current_path(before);
+    ::setenv("HOME", oldHome.c_str(), 1);
+    if (oldXdg.empty()) {
+        ::unsetenv("XDG_CONFIG_HOME");
+    } else {
+        ::setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1);
+    }
 }
 
 }  // namespace
