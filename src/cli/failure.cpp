@@ -9,8 +9,8 @@ namespace quillmoss {
 
 namespace {
 
-// The host and port an address names, as typed; the port is the scheme's
-// default when none is given. Both are empty when libcurl cannot parse it.
+// The host and port an address names; the port is the scheme's default when
+// none is given. An address libcurl cannot parse stands for its host.
 struct Endpoint {
     std::string host;
     std::string port;
@@ -28,7 +28,8 @@ void copyPart(CURLU* address, CURLUPart which, unsigned flags, std::string& part
 Endpoint endpointOf(const std::string& url) {
     Endpoint endpoint;
     CURLU* address = curl_url();
-    if (address && curl_url_set(address, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (address &&
+        curl_url_set(address, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK) {
         copyPart(address, CURLUPART_HOST, 0, endpoint.host);
         copyPart(address, CURLUPART_PORT, CURLU_DEFAULT_PORT, endpoint.port);
     }
