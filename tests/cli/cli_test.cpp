@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 
 #include "support/loopback_server.h"
 #include "support/subprocess.h"
@@ -32,6 +31,7 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Matcher;
+using testing::MatchesRegex;
 using testing::Not;
 using testing::StartsWith;
 
@@ -386,9 +386,7 @@ TEST_F(Cli, HelpAndVersionGoToStandardOutput) {
     ProcessOutcome version = cli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.err, "");
-    EXPECT_TRUE(
-        std::regex_match(version.out, std::regex("quillmoss-fetch [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << version.out;
+    EXPECT_THAT(version.out, MatchesRegex("quillmoss-fetch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 }  // namespace
