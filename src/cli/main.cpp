@@ -1,26 +1,71 @@
-// The fetch tool's arguments: cli -r URL | cli -o URL | cli -d URL FILE.
-// Anything else does nothing; the exit status is always 0.
+// The fetch tool: cli -r URL | cli -o URL | cli -d URL FILE, --help and
+// --version. Exit status 0 when the transfer worked, 1 when it or the file
+// failed, 2 for wrong use; every failure is one line on standard error.
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <csignal>
-#include <string_view>
+#include <cstdio>
+#include <string>
 
+#include "cli/command_line.h"
+#include "cli/failure.h"
 #include "cli/transfer.h"
+
+namespace {
+
+using quillmoss::CliInvocation;
+using quillmoss::CliMode;
+
+// Prints text on standard output; the failure message, or empty.
+std::string printText(const char* text) {
+    std::fputs(text, stdout);
+    return std::fflush(stdout) == 0 ? ""
+                                    : quillmoss::describeWriteFailure("standard output", errno);
+}
+
+// Runs the transfer of invocation; the failure message, or empty.
+std::string runTransfer(const CliInvocation& invocation) {
+    if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
+        return "cannot start libcurl";
+    }
+    std::string failure;
+    if (invocation.mode == CliMode::Summary) {
+        failure = quillmoss::printSummary(invocation.url);
+    } else if (invocation.mode == CliMode::Body) {
+        failure = quillmoss::printBody(invocation.url);
+    } else {
+        failure = quillmoss::saveBody(invocation.url, invocation.file);
+    }
+    curl_global_cleanup();
+    return failure;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Past a file-size limit (ulimit -f) the write fails instead of ending
     // the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    curl_global_init(CURL_GLOBAL_ALL);
-    std::string_view option = argc >= 2 ? argv[1] : "";
-    if (argc == 3 && option == "-r") {
-        quillmoss::printSummary(argv[2]);
-    } else if (argc == 3 && option == "-o") {
-        quillmoss::printBody(argv[2]);
-    } else if (argc == 4 && option == "-d") {
-        quillmoss::saveBody(argv[2], argv[3]);
+    CliInvocation invocation = quillmoss::parseCommandLine(argc, argv);
+    std::string failure;
+    switch (invocation.mode) {
+        case CliMode::WrongUse:
+            std::fputs(quillmoss::cliUsage, stderr);
+            return 2;
+        case CliMode::Help:
+            failure = printText(quillmoss::cliHelp);
+            break;
+        case CliMode::Version:
+            failure = printText("quillmoss-fetch " QUILLMOSS_VERSION "\n");
+            break;
+        default:
+            failure = runTransfer(invocation);
     }
-    curl_global_cleanup();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "cli: %s\n", failure.c_str());
+        return 1;
+    }
     return 0;
 }

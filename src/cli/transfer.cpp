@@ -5,8 +5,13 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+
+#include "cli/failure.h"
+#include "cli/replacement_file.h"
 
 namespace quillmoss {
 
@@ -52,62 +57,138 @@ std::string formatSummary(const std::string& url, const ResponseSummary& summary
            "\nLocation: " + summary.location + "\n";
 }
 
-// libcurl write callback with a FILE* as its data.
-std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* file) {
-    return std::fwrite(data, 1, size * count, static_cast<std::FILE*>(file));
+// Where a body goes, with the errno value of the first write that failed.
+struct BodySink {
+    std::FILE* stream = nullptr;
+    std::string name;  // for the failure message
+    int error = 0;
+};
+
+// libcurl write callback with a BodySink as its data. A short count ends
+// the transfer with CURLE_WRITE_ERROR.
+std::size_t writeToSink(char* data, std::size_t size, std::size_t count, void* sink) {
+    auto& s = *static_cast<BodySink*>(sink);
+    std::size_t n = size * count;
+    errno = 0;
+    std::size_t written = std::fwrite(data, 1, n, s.stream);
+    if (written != n && s.error == 0) {
+        s.error = errno != 0 ? errno : EIO;
+    }
+    return written;
 }
 
-// A handle for url, or null. Redirects are not followed: each mode shows the
-// answer the address itself gives.
-CURL* openTransfer(const std::string& url) {
-    CURL* handle = curl_easy_init();
-    if (handle) {
-        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+struct HandleCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+// One easy handle with room for libcurl's text about a failure.
+struct Transfer {
+    std::unique_ptr<CURL, HandleCleanup> handle;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+// Sets up transfer for url with what every mode shares. Redirects are not
+// followed: each mode shows the answer the address itself gives. The limits
+// are those of the browser's page fetches.
+CURLcode openTransfer(const std::string& url, Transfer& transfer) {
+    transfer.handle.reset(curl_easy_init());
+    CURL* h = transfer.handle.get();
+    if (!h) {
+        return CURLE_FAILED_INIT;
     }
-    return handle;
+    CURLcode code = CURLE_OK;
+    for (CURLcode set : {
+             curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer.errorText),
+             curl_easy_setopt(h, CURLOPT_URL, url.c_str()),
+             curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L),
+             curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,gopher,gophers"),
+             curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L),
+             curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L),
+             curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 20L),
+         }) {
+        if (code == CURLE_OK) {
+            code = set;
+        }
+    }
+    return code;
+}
+
+// Runs transfer; the failure message, or empty. A failed write is told as
+// such, naming the sink, rather than as libcurl's write error.
+std::string perform(Transfer& transfer, const std::string& url, const BodySink& sink) {
+    CURLcode code = curl_easy_perform(transfer.handle.get());
+    if (code == CURLE_OK) {
+        return "";
+    }
+    if (code == CURLE_WRITE_ERROR && sink.error != 0) {
+        return describeWriteFailure(sink.name, sink.error);
+    }
+    return describeTransferFailure(code, url, transfer.errorText);
+}
+
+// Flushes standard output; the failure message, or empty.
+std::string flushOutput() {
+    return std::fflush(stdout) == 0 ? "" : describeWriteFailure("standard output", errno);
 }
 
 }  // namespace
 
-void printSummary(const std::string& url) {
-    CURL* handle = openTransfer(url);
-    if (!handle) {
-        return;
+std::string printSummary(const std::string& url) {
+    Transfer transfer;
+    if (CURLcode code = openTransfer(url, transfer); code != CURLE_OK) {
+        return describeTransferFailure(code, url, "");
     }
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    CURL* h = transfer.handle.get();
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    if (std::string failure = perform(transfer, url, {}); !failure.empty()) {
+        return failure;
+    }
     ResponseSummary summary;
-    bool answered = curl_easy_perform(handle) == CURLE_OK && readSummary(handle, summary);
-    curl_easy_cleanup(handle);
-    if (answered) {
-        std::fputs(formatSummary(url, summary).c_str(), stdout);
-        std::fflush(stdout);
+    if (!readSummary(h, summary)) {
+        return describeTransferFailure(CURLE_GOT_NOTHING, url, "no response code");
     }
+    std::fputs(formatSummary(url, summary).c_str(), stdout);
+    return flushOutput();
 }
 
-void printBody(const std::string& url) {
-    CURL* handle = openTransfer(url);
-    if (!handle) {
-        return;
+std::string printBody(const std::string& url) {
+    Transfer transfer;
+    if (CURLcode code = openTransfer(url, transfer); code != CURLE_OK) {
+        return describeTransferFailure(code, url, "");
     }
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_perform(handle);
-    curl_easy_cleanup(handle);
+    BodySink sink{.stream = stdout, .name = "standard output"};
+    CURL* h = transfer.handle.get();
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToSink);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    std::string failure = perform(transfer, url, sink);
+    std::string flushed = flushOutput();
+    return failure.empty() ? flushed : failure;
 }
 
-void saveBody(const std::string& url, const std::string& file) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        return;
+std::string saveBody(const std::string& url, const std::string& file) {
+    ReplacementFile replacement;
+    if (int error = openReplacement(file, replacement); error != 0) {
+        return describeWriteFailure(file, error);
     }
-    if (CURL* handle = openTransfer(url)) {
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeToFile);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, out);
-        curl_easy_perform(handle);
-        curl_easy_cleanup(handle);
+    Transfer transfer;
+    std::string failure;
+    if (CURLcode code = openTransfer(url, transfer); code != CURLE_OK) {
+        failure = describeTransferFailure(code, url, "");
+    } else {
+        BodySink sink{.stream = replacement.stream, .name = file};
+        CURL* h = transfer.handle.get();
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToSink);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+        failure = perform(transfer, url, sink);
     }
-    std::fclose(out);
+    if (!failure.empty()) {
+        discardReplacement(replacement);
+        return failure;
+    }
+    int error = commitReplacement(replacement);
+    return error == 0 ? "" : describeWriteFailure(file, error);
 }
 
 }  // namespace quillmoss

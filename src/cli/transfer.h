@@ -1,20 +1,21 @@
 #pragma once
 
-// The three things `cli` does with one transfer. None follows redirects and
-// none reports an error: a failure simply prints or saves nothing more.
+// The three things `cli` does with one transfer. None follows redirects.
+// Each returns why it failed, as the line printed after "cli: ", or an empty
+// string when the transfer worked, whatever the response code.
 
 #include <string>
 
 namespace quillmoss {
 
 // -r: a HEAD request, then the response summary on standard output.
-void printSummary(const std::string& url);
+std::string printSummary(const std::string& url);
 
 // -o: the body on standard output.
-void printBody(const std::string& url);
+std::string printBody(const std::string& url);
 
 // -d: the body saved to file, with libcurl's progress meter on standard
-// error. Whatever arrived stays in the file.
-void saveBody(const std::string& url, const std::string& file);
+// error. The file is replaced only by a complete body.
+std::string saveBody(const std::string& url, const std::string& file);
 
 }  // namespace quillmoss

@@ -1,11 +1,11 @@
-// The command-line fetch tool run against loopback servers.
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"
@@ -16,16 +16,112 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::HttpAnswer;
+using test::httpAnswer;
+using test::LoopbackReply;
 using test::LoopbackRequest;
+using test::LoopbackScript;
 using test::LoopbackServer;
 using test::ProcessOutcome;
 using test::requestMethods;
 using test::serving;
+using testing::AllOf;
+using testing::AnyOf;
 using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Matcher;
+using testing::MatchesRegex;
+using testing::Not;
+using testing::StartsWith;
+
+const std::string usage = "cli: usage: cli -r URL | -o URL | -d URL FILE\n";
 
 ProcessOutcome cli(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), QUILLMOSS_CLI);
     return test::runProcess(arguments);
+}
+
+std::string refusedUrl(int port) {
+    return "http://127.0.0.1:" + std::to_string(port) + "/file.txt";
+}
+
+// The last line of err without its newline; in -d mode the progress meter
+// comes before it. Empty unless err ends with a newline.
+std::string lastLine(const std::string& err) {
+    if (!err.ends_with('\n')) {
+        return "";
+    }
+    std::string line = err.substr(0, err.size() - 1);
+    return line.substr(line.find_last_of('\n') + 1);  // npos + 1 is 0
+}
+
+// The names in a directory, sorted.
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+// A way for a transfer to fail, and the line cli prints for it.
+struct Failure {
+    const char* name = "";
+    LoopbackScript script = {};  // empty: nothing listens on the port
+    bool tls = false;
+    bool headFails = true;        // -r fails too, not only a body transfer
+    std::string bodyBefore = {};  // what -o has written when the failure comes
+    Matcher<const std::string&> line = IsEmpty();
+};
+
+std::vector<Failure> failures(int closedPort) {
+    const std::string part = "0123456789";
+    LoopbackScript cutShort = [part](const LoopbackRequest& request) {
+        return LoopbackReply{httpAnswer(request, {.body = part, .announcedLength = 100})};
+    };
+    LoopbackScript resetInBody = [part](const LoopbackRequest& request) {
+        return LoopbackReply{httpAnswer(request, {.body = part, .announcedLength = 100}), true};
+    };
+    auto general = AllOf(StartsWith("cli: transfer failed: 127.0.0.1 ("), EndsWith(")"));
+    return {
+        {.name = "refused",
+         .line = "cli: cannot connect to 127.0.0.1:" + std::to_string(closedPort)},
+        {.name = "reset before answering",
+         .script =
+             [](const LoopbackRequest&) {
+                 return LoopbackReply{"", true};
+             },
+         .line = general},
+        {.name = "closes mid-body",
+         .script = cutShort,
+         .headFails = false,
+         .bodyBefore = part,
+         .line = general},
+        {.name = "reset mid-body",
+         .script = resetInBody,
+         .headFails = false,
+         .bodyBefore = part,
+         .line = general},
+        {.name = "untrusted certificate",
+         .script = cutShort,
+         .tls = true,
+         .line = "cli: certificate not trusted: 127.0.0.1"},
+    };
+}
+
+// The server of failure, or null when nothing is to listen.
+std::unique_ptr<LoopbackServer> start(const Failure& failure, const test::TlsIdentity& identity) {
+    if (!failure.script) {
+        return nullptr;
+    }
+    return std::make_unique<LoopbackServer>(failure.script, failure.tls ? &identity : nullptr);
+}
+
+std::string urlOf(const Failure& failure, const LoopbackServer* server, int closedPort) {
+    return server ? server->url(failure.tls ? "https" : "http", "/file.txt")
+                  : refusedUrl(closedPort);
 }
 
 class Cli : public testing::Test {
@@ -67,13 +163,40 @@ TEST_F(Cli, SummaryLeavesOutWhatTheAnswerLacks) {
                            "\nResponse Code: 200\nContent Type: \nContent Length: 0\nLocation: \n");
 }
 
-TEST_F(Cli, SummaryOfNoAnswerIsNothing) {
-    ProcessOutcome run =
-        cli({"-r", "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/"});
-    EXPECT_TRUE(run.started);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
+TEST_F(Cli, SummaryOfNoAnswerIsAFailure) {
+    std::string port = std::to_string(test::closedPort());
+    // libcurl takes an address without a scheme for http, and so does the message.
+    for (std::string url : {"http://127.0.0.1:" + port + "/", "127.0.0.1:" + port + "/a.txt"}) {
+        SCOPED_TRACE(url);
+        ProcessOutcome run = cli({"-r", url});
+        EXPECT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "cli: cannot connect to 127.0.0.1:" + port + "\n");
+    }
+}
+
+TEST_F(Cli, FailedTransfersSayWhyInOneLine) {
+    test::TlsIdentity identity;
+    ASSERT_TRUE(identity.ok());
+    int closedPort = test::closedPort();
+    for (const Failure& failure : failures(closedPort)) {
+        SCOPED_TRACE(failure.name);
+        std::unique_ptr<LoopbackServer> server = start(failure, identity);
+        ASSERT_TRUE(!server || server->ok());
+        std::string url = urlOf(failure, server.get(), closedPort);
+        for (std::string mode : {"-r", "-o"}) {
+            if (mode == "-r" && !failure.headFails) {
+                continue;
+            }
+            SCOPED_TRACE(mode);
+            ProcessOutcome run = cli({mode, url});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, mode == "-o" ? failure.bodyBefore : "");
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
+            EXPECT_THAT(lastLine(run.err), failure.line);
+        }
+    }
 }
 
 TEST_F(Cli, OutputModeWritesTheBodyAsIs) {
@@ -90,37 +213,122 @@ TEST_F(Cli, OutputModeWritesTheBodyAsIs) {
     EXPECT_THAT(requestMethods(server), ElementsAre("GET"));  // the redirect is not followed
 }
 
-TEST_F(Cli, OutputModeReadsWhateverSchemeTheUserTypes) {
-    fs::path file = dir_ / "local.txt";
-    std::ofstream(file) << "local bytes";
-    ProcessOutcome run = cli({"-o", "file://" + file.string()});
-    EXPECT_EQ(run.out, "local bytes");
+TEST_F(Cli, OutputModeSpeaksGopher) {
+    LoopbackServer server([](const LoopbackRequest& request) {
+        return request.method.empty() ? "gopher text for " + request.target : "wrong protocol";
+    });
+    ASSERT_TRUE(server.ok());
+    ProcessOutcome run = cli({"-o", server.url("gopher", "/0/notes")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "gopher text for /notes");  // the item type is not sent
+    EXPECT_EQ(run.err, "");
 }
 
-TEST_F(Cli, DownloadModeSavesTheBody) {
+TEST_F(Cli, OtherSchemesAndBadAddressesAreRefused) {
+    fs::path file = dir_ / "local.txt";
+    std::ofstream(file) << "local bytes";
+    LoopbackServer server = serving({.contentType = "text/plain", .body = "x"});
+    ASSERT_TRUE(server.ok());
+    const std::string addresses[] = {"file://" + file.string(), server.url("dict", "/d:word"),
+                                     server.url("ftp", "/a.txt"), "http://[zz/", "no scheme"};
+    for (const std::string& url : addresses) {
+        SCOPED_TRACE(url);
+        for (std::string mode : {"-r", "-o"}) {
+            ProcessOutcome run = cli({mode, url});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_THAT(run.err,
+                        AnyOf("cli: not an http, https, gopher or gophers address: " + url + "\n",
+                              "cli: not a valid address: " + url + "\n"));
+        }
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Cli, DownloadModeReplacesTheFile) {
     std::string body(100000, 'd');
     LoopbackServer server = serving({.contentType = "text/plain", .body = body});
     ASSERT_TRUE(server.ok());
     fs::path target = dir_ / "saved.txt";
     std::ofstream(target) << "an older file that is replaced";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ProcessOutcome run = cli({"-d", server.url("http", "/file"), target.string()});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
+    EXPECT_THAT(run.err, Not(IsEmpty()));  // the progress meter
+    EXPECT_THAT(run.err, Not(HasSubstr("cli:")));
     EXPECT_EQ(test::fileContent(target), body);
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_THAT(entries(dir_), ElementsAre("saved.txt"));
 }
 
-TEST_F(Cli, DownloadIntoAMissingDirectoryDoesNothing) {
+TEST_F(Cli, DownloadModeSavesAnyAnswerThatArrivesWhole) {
+    LoopbackServer server = serving({.status = 404, .body = "not here"});
+    ASSERT_TRUE(server.ok());
+    fs::path target = dir_ / "saved.txt";
+    ProcessOutcome run = cli({"-d", server.url("http", "/gone"), target.string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(test::fileContent(target), "not here");
+    EXPECT_THAT(entries(dir_), ElementsAre("saved.txt"));
+}
+
+TEST_F(Cli, FailedDownloadsLeaveTheFileAsItWas) {
+    test::TlsIdentity identity;
+    ASSERT_TRUE(identity.ok());
+    const std::string older("an older file\0 with its own bytes", 33);
+    int closedPort = test::closedPort();
+    for (const Failure& failure : failures(closedPort)) {
+        SCOPED_TRACE(failure.name);
+        std::unique_ptr<LoopbackServer> server = start(failure, identity);
+        ASSERT_TRUE(!server || server->ok());
+        std::string url = urlOf(failure, server.get(), closedPort);
+
+        fs::path kept = dir_ / "kept";
+        fs::create_directory(kept);
+        std::ofstream(kept / "saved.txt", std::ios::binary) << older;
+        ProcessOutcome run = cli({"-d", url, (kept / "saved.txt").string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(lastLine(run.err), failure.line);
+        EXPECT_EQ(test::fileContent(kept / "saved.txt"), older);
+        EXPECT_THAT(entries(kept), ElementsAre("saved.txt"));
+
+        fs::path fresh = dir_ / "fresh";
+        fs::create_directory(fresh);
+        run = cli({"-d", url, (fresh / "saved.txt").string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(entries(fresh), IsEmpty());
+        fs::remove_all(kept);
+        fs::remove_all(fresh);
+    }
+}
+
+TEST_F(Cli, DownloadIntoAMissingDirectoryFailsBeforeAsking) {
     LoopbackServer server = serving({.contentType = "text/plain", .body = "x"});
     ASSERT_TRUE(server.ok());
     fs::path target = dir_ / "missing" / "saved.txt";
     ProcessOutcome run = cli({"-d", server.url("http", "/file"), target.string()});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "cli: cannot write " + target.string() + ": no such file or directory\n");
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(Cli, WrongInvocationsDoNothing) {
+TEST_F(Cli, DownloadOverADirectoryLeavesNothingBehind) {
+    LoopbackServer server = serving({.contentType = "text/plain", .body = "x"});
+    ASSERT_TRUE(server.ok());
+    fs::path target = dir_ / "taken";
+    fs::create_directories(target / "inside");
+    ProcessOutcome run = cli({"-d", server.url("http", "/file"), target.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(lastLine(run.err), "cli: cannot write " + target.string() + ": is a directory");
+    EXPECT_THAT(entries(dir_), ElementsAre("taken"));
+    EXPECT_THAT(entries(target), ElementsAre("inside"));
+}
+
+TEST_F(Cli, WrongUseShowsTheUsage) {
     LoopbackServer server = serving({.contentType = "text/plain", .body = "x"});
     ASSERT_TRUE(server.ok());
     std::string url = server.url("http", "/a.txt");
@@ -137,17 +345,43 @@ TEST_F(Cli, WrongInvocationsDoNothing) {
         {"-rr", url},
         {"r", url},
         {url, "-r"},
+        {"-h"},
+        {"--HELP"},
+        {"--help", "extra"},
+        {"--version", url},
+        {"-r", "--help"},
+        {"-o", "-r"},
+        {"-r", "-o", url},
+        {"-d", url, "-x"},
+        {"-o", ""},
+        {"-d", url, ""},
     };
     for (const std::vector<std::string>& arguments : invocations) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         ProcessOutcome run = cli(arguments);
         EXPECT_TRUE(run.started);
-        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, usage);
     }
     EXPECT_TRUE(server.requests().empty());
     EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(Cli, HelpAndVersionGoToStandardOutput) {
+    ProcessOutcome help = cli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* part : {"-r URL", "-o URL", "-d URL FILE", "summary", "standard output",
+                             "Redirects are not followed", "0 when the transfer worked",
+                             "1 when the transfer or the file failed", "2 for wrong use"}) {
+        EXPECT_THAT(help.out, HasSubstr(part));
+    }
+
+    ProcessOutcome version = cli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_THAT(version.out, MatchesRegex("quillmoss-fetch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 }  // namespace
