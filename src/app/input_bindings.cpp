@@ -212,10 +212,39 @@ const KeyBinding keyBindings[] = {
 
 }  // namespace
 
+SDL_Keycode boundKey(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_KP_ENTER:
+            return SDLK_RETURN;
+        case SDLK_KP_PLUS:
+        case SDLK_EQUALS:  // '+' is Shift+'=' on US, UK and French keyboards
+            return SDLK_PLUS;
+        case SDLK_KP_MINUS:
+            return SDLK_MINUS;
+        default:
+            break;
+    }
+    // A letter of another script (a Cyrillic 'o' where 'j' is on a US
+    // keyboard): the key's place decides, so every layout can browse.
+    if ((key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym > 0x7F) {
+        if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
+            return SDLK_a + (key.scancode - SDL_SCANCODE_A);
+        }
+        if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_9) {
+            return SDLK_1 + (key.scancode - SDL_SCANCODE_1);
+        }
+        if (key.scancode == SDL_SCANCODE_0) {
+            return SDLK_0;
+        }
+    }
+    return key.sym;
+}
+
 void handleKeyDown(const SDL_KeyboardEvent& event) {
     Modifiers m{(event.keysym.mod & KMOD_CTRL) != 0, (event.keysym.mod & KMOD_SHIFT) != 0};
+    SDL_Keycode key = boundKey(event.keysym);
     for (const KeyBinding& binding : keyBindings) {
-        if (binding.key == event.keysym.sym) {
+        if (binding.key == key) {
             binding.action(m);
             return;
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/fonts.h"
+#include "app/input_bindings.h"
 #include "app/main_loop.h"
 #include "app/painter.h"
 #include "app/prompt_commands.h"
@@ -30,7 +31,7 @@ void paste() {
 }
 
 void handlePromptKey(const SDL_KeyboardEvent& key) {
-    switch (key.keysym.sym) {
+    switch (boundKey(key.keysym)) {
         case SDLK_BACKSPACE:
             removeLastSequence(promptText);
             break;

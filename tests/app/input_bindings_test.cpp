@@ -22,11 +22,13 @@ namespace {
 
 using test::OffscreenCanvas;
 
-SDL_KeyboardEvent key(SDL_Keycode code, Uint16 mod = 0) {
+SDL_KeyboardEvent key(SDL_Keycode code, Uint16 mod = 0,
+                      SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
     SDL_KeyboardEvent e{};
     e.type = SDL_KEYDOWN;
     e.keysym.sym = code;
     e.keysym.mod = mod;
+    e.keysym.scancode = scancode;
     return e;
 }
 
@@ -119,7 +121,12 @@ TEST_F(Bindings, ZoomDoublesAndHalvesWithinLimits) {
         {15, SDLK_MINUS, KMOD_LCTRL, 15},
         {16, SDLK_PLUS, 0, 16},
         {16, SDLK_MINUS, 0, 16},
-        {16, SDLK_KP_PLUS, KMOD_LCTRL, 16},
+        // Keys that type '+' and '-' on other keyboards, and the keypad's.
+        {16, SDLK_KP_PLUS, KMOD_LCTRL, 32},
+        {16, SDLK_EQUALS, KMOD_LCTRL | KMOD_LSHIFT, 32},
+        {16, SDLK_EQUALS, KMOD_LCTRL, 32},
+        {16, SDLK_KP_MINUS, KMOD_LCTRL, 8},
+        {16, SDLK_EQUALS, 0, 16},
     };
     for (const auto& c : cases) {
         cellWidth = cellHeight = c.from;
@@ -361,6 +368,34 @@ TEST_F(BindingsOnline, ReturnAndLFollowTheFocusAndRReloads) {
     focusedLink = 0;
     handleKeyDown(key(SDLK_F12));
     EXPECT_EQ(pageState.url, site.url("/f12.txt"));
+    installDocument();
+    docLinks = {{0, 1, "/keypad.txt", ""}};
+    focusedLink = 0;
+    handleKeyDown(key(SDLK_KP_ENTER));
+    EXPECT_EQ(pageState.url, site.url("/keypad.txt"));
+}
+
+// On a Russian layout 'j' arrives as the Cyrillic letter of its key: the
+// key's place decides. Latin letters keep their own meaning wherever they
+// are (a French 'a' is where a US 'q' is).
+TEST_F(Bindings, LettersOfOtherScriptsActByTheirKeysPlace) {
+    const struct {
+        SDL_Keycode code;
+        SDL_Scancode place;
+        int scrollY;
+    } cases[] = {
+        {0x043E, SDL_SCANCODE_J, 336},        // Cyrillic o on the j key
+        {0x043B, SDL_SCANCODE_K, 304},        // Cyrillic el on the k key
+        {0x03BE, SDL_SCANCODE_J, 336},        // Greek xi on the j key
+        {SDLK_j, SDL_SCANCODE_Q, 336},        // a Latin j anywhere
+        {0x00E9, SDL_SCANCODE_2, 320},        // French e-acute on the 2 key: no binding
+        {0x043E, SDL_SCANCODE_UNKNOWN, 320},  // no known place: nothing
+    };
+    for (const auto& c : cases) {
+        scrollY = 320;
+        handleKeyDown(key(c.code, 0, c.place));
+        EXPECT_EQ(scrollY, c.scrollY) << std::hex << c.code;
+    }
 }
 
 TEST_F(Bindings, RightClickCopiesAndNewWindowKeysStartTheProgram) {

@@ -1,0 +1,74 @@
+#include "nav/local_path.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+
+#include "net/url_handle.h"
+
+namespace quillmoss {
+
+namespace {
+
+constexpr std::string_view blanks = " \t\r\n";
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string fileUrlPath(const std::string& url) {
+    UrlHandle handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return {};
+    }
+    std::string host;
+    if (getUrlPart(handle.get(), CURLUPART_HOST, host) && !host.empty() && host != "localhost") {
+        return {};
+    }
+    char* path = nullptr;
+    std::string decoded;
+    if (curl_url_get(handle.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path) {
+        decoded = path;
+    }
+    curl_free(path);
+    // A NUL cannot be part of a path: "%00" names no file.
+    return decoded.find('\0') == std::string::npos ? decoded : std::string();
+}
+
+}  // namespace
+
+std::string trimBlanks(std::string_view text) {
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
+bool isFileUrl(std::string_view text) {
+    constexpr std::string_view scheme = "file:";
+    if (text.size() < scheme.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        if (lower(text[i]) != scheme[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string localPath(const std::string& text) {
+    if (isFileUrl(text)) {
+        return fileUrlPath(text);
+    }
+    if (text == "~" || text.starts_with("~/")) {
+        const char* home = std::getenv("HOME");
+        if (home && *home) {
+            return std::string(home) + text.substr(1);
+        }
+    }
+    return text;
+}
+
+}  // namespace quillmoss
