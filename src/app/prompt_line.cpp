@@ -6,10 +6,8 @@
 
 #include "app/fonts.h"
 #include "app/main_loop.h"
-#include "app/painter.h"
 #include "app/prompt_commands.h"
 #include "app/shell.h"
-#include "doc/installation.h"
 #include "text/streaming_font.h"
 
 namespace quillmoss {
@@ -18,6 +16,8 @@ namespace {
 
 constexpr std::size_t maxTextInputBytes = 32;
 constexpr std::size_t maxPasteBytes = 255;
+
+bool skipNextText = false;
 
 void paste() {
     char* text = SDL_GetClipboardText();
@@ -53,6 +53,8 @@ void handlePromptKey(const SDL_KeyboardEvent& key) {
     }
 }
 
+}  // namespace
+
 void handlePromptEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -63,9 +65,14 @@ void handlePromptEvent(const SDL_Event& event) {
             handleWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
+            skipNextText = false;
             handlePromptKey(event.key);
             break;
         case SDL_TEXTINPUT:
+            if (skipNextText) {
+                skipNextText = false;
+                break;
+            }
             promptText.append(event.text.text, strnlen(event.text.text, maxTextInputBytes));
             break;
         case SDL_MOUSEBUTTONUP:
@@ -78,7 +85,9 @@ void handlePromptEvent(const SDL_Event& event) {
     }
 }
 
-}  // namespace
+void skipTextOfOpeningKey() {
+    skipNextText = true;
+}
 
 void removeLastSequence(std::string& text) {
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
@@ -93,6 +102,7 @@ void openPrompt(const std::string& text) {
     promptText = text;
     promptActive = true;
     promptDirty = true;
+    skipNextText = false;
     // A streaming prompt font reads its file anew for every opening.
     if (promptFont->kind == AtlasKind::Streaming && !promptFont->streaming) {
         beginStreaming(*promptFont);
@@ -102,38 +112,12 @@ void openPrompt(const std::string& text) {
 void closePrompt() {
     promptText.clear();
     promptActive = false;
+    skipNextText = false;
     endStreaming(*promptFont);
 }
 
 void runPromptStep(SDL_Renderer* target) {
-    std::size_t lengthBefore = promptText.size();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        handlePromptEvent(event);
-    }
-    if (promptText.size() != lengthBefore) {
-        promptDirty = true;
-    }
-    if (needsLayout) {
-        installDocument();
-    }
-    if (needsRedraw) {
-        paintPage();
-        promptDirty = true;
-    }
-    updateWindowTitle();
-    if (promptActive) {
-        if (!promptDirty) {
-            SDL_Delay(frameDelayMs);
-            return;
-        }
-        paintPromptBar();
-    }
-    if (promptDirty) {
-        promptDirty = false;
-        SDL_RenderPresent(target);
-    }
-    SDL_Delay(frameDelayMs);
+    runFrame(target);
 }
 
 }  // namespace quillmoss
