@@ -93,8 +93,8 @@ std::size_t writeFileChunk(char* data, std::size_t size, std::size_t count, void
     auto& to = *static_cast<DownloadSink*>(sink);
     std::size_t n = size * count;
     long position = std::ftell(to.file);
-    if (position >= 0 && (position > maxDownloadBytes ||
-                          n > std::size_t(maxDownloadBytes - position))) {
+    if (position >= 0 &&
+        (position > maxDownloadBytes || n > std::size_t(maxDownloadBytes - position))) {
         to.tooLarge = true;
         return 0;
     }
