@@ -126,6 +126,24 @@ TEST(MainLoop, IdleFramePaintsNothing) {
     EXPECT_EQ(canvas.pixel(10, 10), bgColor);
 }
 
+TEST(MainLoop, UncoveringShowingRestoringAndMaximisingRepaint) {
+    OffscreenCanvas canvas(64, 64);
+    ASSERT_TRUE(canvas.ok());
+    runBrowsingFrame();
+    for (SDL_WindowEventID id : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN,
+                                 SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED}) {
+        SDL_SetRenderDrawColor(renderer, 9, 9, 9, 255);
+        SDL_Rect mark = {10, 10, 1, 1};
+        SDL_RenderFillRect(renderer, &mark);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = Uint8(id);
+        SDL_PushEvent(&e);
+        runBrowsingFrame();
+        EXPECT_EQ(canvas.pixel(10, 10), bgColor) << int(id);
+    }
+}
+
 TEST(MainLoop, QuitEventEndsTheLoopAndTitleFollowsEveryInstalledPage) {
     OffscreenCanvas canvas(64, 64);
     ASSERT_TRUE(canvas.ok());
