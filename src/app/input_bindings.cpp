@@ -9,6 +9,7 @@
 #include "app/fonts.h"
 #include "app/hit_test.h"
 #include "app/link_focus.h"
+#include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/shell.h"
 #include "doc/cell_limits.h"
@@ -114,7 +115,7 @@ void repeatFind(bool backwards) {
     if (findQuery.empty()) {
         openPrompt("/");
     } else {
-        findInPage(findQuery, backwards);
+        findAndReport(findQuery, backwards);
     }
 }
 
@@ -164,7 +165,7 @@ const KeyBinding keyBindings[] = {
          if (m.ctrl) {
              openPrompt("/");
          } else {
-             findInPage(findQuery, m.shift);
+             findAndReport(findQuery, m.shift);
          }
      }},
     {SDLK_g, [](Modifiers) { openPrompt(""); }},

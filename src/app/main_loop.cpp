@@ -10,6 +10,8 @@
 #include "app/fonts.h"
 #include "app/input_bindings.h"
 #include "app/link_focus.h"
+#include "app/load_pump.h"
+#include "app/message_row.h"
 #include "app/painter.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"
@@ -17,6 +19,7 @@
 #include "doc/installation.h"
 #include "doc/utf8.h"
 #include "net/downloads.h"
+#include "net/fetch.h"
 
 namespace quillmoss {
 
@@ -98,6 +101,8 @@ bool startUp() {
     waitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     createFonts();
+    registerWakeEvent();
+    transferHook = keepWindowAlive;
     viewportWidth = layoutWidth = windowWidth;
     viewportHeight = layoutHeight = windowHeight;
     applyColors();
@@ -106,6 +111,7 @@ bool startUp() {
 
 void shutDown() {
     // Fonts own textures of the renderer, so they go first.
+    transferHook = nullptr;
     destroyFonts();
     SDL_FreeCursor(handCursor);
     SDL_FreeCursor(waitCursor);
@@ -129,10 +135,22 @@ void applyColors() {
 }
 
 void handleWindowEvent(const SDL_WindowEvent& event) {
-    if (event.event == SDL_WINDOWEVENT_RESIZED) {
-        windowWidth = viewportWidth = event.data1;
-        windowHeight = viewportHeight = event.data2;
-        needsLayout = true;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_RESIZED:
+            windowWidth = viewportWidth = event.data1;
+            windowHeight = viewportHeight = event.data2;
+            needsLayout = true;
+            break;
+        // The window's contents may be gone: nothing keeps them while it is
+        // covered or minimised.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            needsRedraw = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -172,23 +190,79 @@ void handleBrowsingEvent(const SDL_Event& event) {
     }
 }
 
-void runBrowsingFrame() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        handleBrowsingEvent(event);
+void paintStatusRow() {
+    if (!statusMessage.empty()) {
+        paintStatusLine({0, 0}, statusMessage);
+    } else if (const Link* link = focusedLinkOrNull(); link && !link->target.empty()) {
+        paintStatusLine({0, 0}, link->target);
+    } else if (!docUrl.empty()) {
+        paintStatusLine({0, 0}, docUrl);
     }
+}
+
+void dispatchEvent(const SDL_Event& event) {
+    // A quit taken during a load ends the program: nothing queued behind it
+    // may start another one.
+    if (quitRequested) {
+        return;
+    }
+    if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONUP ||
+        event.type == SDL_MOUSEWHEEL) {
+        clearMessage();
+    }
+    if (promptActive) {
+        handlePromptEvent(event);
+        return;
+    }
+    handleBrowsingEvent(event);
+    if (promptActive && event.type == SDL_KEYDOWN) {
+        // The key's own text follows it and is no part of the prompt.
+        skipTextOfOpeningKey();
+    }
+}
+
+void runFrame(SDL_Renderer* target) {
+    std::string promptBefore = promptText;
+    bool promptWasOpen = promptActive;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(frameDelayMs))) {
+        dispatchEvent(event);
+        while (SDL_PollEvent(&event)) {
+            dispatchEvent(event);
+        }
+    }
+    takeThreadMessage();
     if (needsLayout) {
         installDocument();
+        titleChanged = true;  // every installed page names the window
+    }
+    if (promptActive) {
+        if (!promptWasOpen || promptText != promptBefore) {
+            promptDirty = true;
+        }
+        // While the prompt line is open the status line is not drawn.
+        if (needsRedraw) {
+            paintPage();
+            promptDirty = true;
+        }
+        updateWindowTitle();
+        if (promptDirty) {
+            promptDirty = false;
+            paintPromptBar();
+            SDL_RenderPresent(target);
+        }
+        return;
     }
     if (needsRedraw) {
         paintPage();
-        if (const Link* link = focusedLinkOrNull(); link && !link->target.empty()) {
-            paintStatusLine({0, 0}, link->target);
-        }
-        SDL_RenderPresent(renderer);
+        paintStatusRow();
+        SDL_RenderPresent(target);
     }
     updateWindowTitle();
-    SDL_Delay(frameDelayMs);
+}
+
+void runBrowsingFrame() {
+    runFrame(renderer);
 }
 
 bool runMainLoop() {
@@ -196,11 +270,7 @@ bool runMainLoop() {
         return false;
     }
     while (!quitRequested) {
-        if (promptActive) {
-            runPromptStep(renderer);
-        } else {
-            runBrowsingFrame();
-        }
+        runFrame(renderer);
     }
     shutDown();
     return true;

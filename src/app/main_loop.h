@@ -6,7 +6,7 @@
 
 namespace quillmoss {
 
-// Every frame sleeps this long: the loop polls, it never waits for events.
+// A frame waits at most this long for an event before it does its work.
 inline constexpr Uint32 frameDelayMs = 20;
 
 // Start-up, the frame loop and shutdown. True when the user quit; false at
@@ -17,17 +17,30 @@ bool runMainLoop();
 // Replaces each colour that the settings set, made opaque.
 void applyColors();
 
-// One browsing frame: drain the events, lay out, repaint, retitle, sleep.
+// One frame: wait up to frameDelayMs for an event, drain the queue (each
+// event goes to the mode the shell is in when it arrives, so what follows the
+// event that opens the prompt line is the prompt's), then lay out, repaint
+// and retitle. The prompt step is the same frame with the prompt line open.
 void runBrowsingFrame();
+void runFrame(SDL_Renderer* target);
 
-// A window event of either frame: a resize sets the window and viewport size
-// and asks for a layout.
+// Hands one event to the prompt line when it is open, else to the browsing
+// bindings. A key, click or scroll ends the message row first.
+void dispatchEvent(const SDL_Event& event);
+
+// A window event of either mode: a resize sets the window and viewport size
+// and asks for a layout; uncovering, showing, restoring and maximising ask
+// for a repaint.
 void handleWindowEvent(const SDL_WindowEvent& event);
 
 // Copies the document title to the window when a navigation asked for it.
 void updateWindowTitle();
 
-// Handles one event of the browsing frame.
+// Handles one event of the browsing mode.
 void handleBrowsingEvent(const SDL_Event& event);
+
+// Paints the status line: the message row when there is a message, else the
+// focused link's address, else the page's address (nothing for no page).
+void paintStatusRow();
 
 }  // namespace quillmoss

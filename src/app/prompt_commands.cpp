@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/message_row.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
 #include "doc/find.h"
@@ -50,6 +51,13 @@ void openTarget(std::string_view rest) {
 
 }  // namespace
 
+void findAndReport(const std::string& query, bool backwards) {
+    findInPage(query, backwards);
+    if (!findQuery.empty() && findStart == noMatch) {
+        postMessage("No match: " + findQuery);
+    }
+}
+
 void copyDocumentText() {
     std::string bytes;
     appendUtf8(bytes, docText);
@@ -64,14 +72,10 @@ void runCommand(const std::string& command) {
         startProgram(programPath, "");
     } else if (c.starts_with("new ") && c.size() > 4) {
         startProgram(programPath, command.substr(4));
-    } else if (c.starts_with("new")) {
-        return;
     } else if (c == "copy text") {
         copyDocumentText();
     } else if (c == "copy url") {
         SDL_SetClipboardText(pageState.url.c_str());
-    } else if (c.starts_with("copy ")) {
-        return;
     } else if (c.starts_with("dl ")) {
         startDownloadJob(downloadThread, command.substr(3));
     } else if (c.starts_with("dlopen ")) {
@@ -84,6 +88,8 @@ void runCommand(const std::string& command) {
     } else if (c.starts_with("page ")) {
         maxColumns = parseColumnLimit(command.substr(5));
         needsLayout = true;
+    } else {
+        postMessage("Unknown command: :" + command);
     }
 }
 
@@ -94,7 +100,7 @@ void submitPrompt() {
     }
     std::error_code error;
     if (t[0] == '/') {
-        findInPage(t.substr(1), false);
+        findAndReport(t.substr(1), false);
     } else if (t[0] == ':') {
         runCommand(t.substr(1));
     } else if (isSupportedUrl(t)) {
@@ -106,6 +112,8 @@ void submitPrompt() {
     } else if (std::filesystem::exists(t, error)) {
         WaitCursorScope wait;
         openFile(t);
+    } else {
+        postMessage("Cannot open " + t);
     }
 }
 

@@ -7,10 +7,8 @@
 #include "app/fonts.h"
 #include "app/input_bindings.h"
 #include "app/main_loop.h"
-#include "app/painter.h"
 #include "app/prompt_commands.h"
 #include "app/shell.h"
-#include "doc/installation.h"
 #include "text/streaming_font.h"
 
 namespace quillmoss {
@@ -19,6 +17,8 @@ namespace {
 
 constexpr std::size_t maxTextInputBytes = 32;
 constexpr std::size_t maxPasteBytes = 255;
+
+bool skipNextText = false;
 
 void paste() {
     char* text = SDL_GetClipboardText();
@@ -66,9 +66,14 @@ void handlePromptEvent(const SDL_Event& event) {
             handleWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
+            skipNextText = false;
             handlePromptKey(event.key);
             break;
         case SDL_TEXTINPUT:
+            if (skipNextText) {
+                skipNextText = false;
+                break;
+            }
             promptText.append(event.text.text, strnlen(event.text.text, maxTextInputBytes));
             break;
         case SDL_MOUSEBUTTONUP:
@@ -79,6 +84,10 @@ void handlePromptEvent(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void skipTextOfOpeningKey() {
+    skipNextText = true;
 }
 
 void removeLastSequence(std::string& text) {
@@ -94,6 +103,7 @@ void openPrompt(const std::string& text) {
     promptText = text;
     promptActive = true;
     promptDirty = true;
+    skipNextText = false;
     // A streaming prompt font reads its file anew for every opening.
     if (promptFont->kind == AtlasKind::Streaming && !promptFont->streaming) {
         beginStreaming(*promptFont);
@@ -103,38 +113,12 @@ void openPrompt(const std::string& text) {
 void closePrompt() {
     promptText.clear();
     promptActive = false;
+    skipNextText = false;
     endStreaming(*promptFont);
 }
 
 void runPromptStep(SDL_Renderer* target) {
-    std::size_t lengthBefore = promptText.size();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        handlePromptEvent(event);
-    }
-    if (promptText.size() != lengthBefore) {
-        promptDirty = true;
-    }
-    if (needsLayout) {
-        installDocument();
-    }
-    if (needsRedraw) {
-        paintPage();
-        promptDirty = true;
-    }
-    updateWindowTitle();
-    if (promptActive) {
-        if (!promptDirty) {
-            SDL_Delay(frameDelayMs);
-            return;
-        }
-        paintPromptBar();
-    }
-    if (promptDirty) {
-        promptDirty = false;
-        SDL_RenderPresent(target);
-    }
-    SDL_Delay(frameDelayMs);
+    runFrame(target);
 }
 
 }  // namespace quillmoss

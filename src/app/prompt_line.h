@@ -13,14 +13,17 @@ void openPrompt(const std::string& text);
 // Empties the text and closes the prompt line.
 void closePrompt();
 
-// One frame while the prompt line is open: edits the text from the events,
-// acts on Enter, closes on Escape, then lays out, paints and presents what
-// changed.
+// One frame while the prompt line is open (the frame of runFrame): edits the
+// text from the events, acts on Enter, closes on Escape, then lays out,
+// paints and presents what changed.
 void runPromptStep(SDL_Renderer* target);
 
-// Handles one event of the prompt step: edits the text, acts on Enter,
-// closes on Escape.
+// Handles one event while the prompt line is open.
 void handlePromptEvent(const SDL_Event& event);
+
+// The key that opened the prompt line also sends its text: the next text
+// input is dropped unless another key comes first.
+void skipTextOfOpeningKey();
 
 // Removes the last UTF-8 sequence of the text: its continuation bytes and
 // then its lead byte.

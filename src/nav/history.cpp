@@ -22,11 +22,16 @@ std::size_t previousSlot(std::size_t index) {
 }
 
 // Shows the page of the slot just moved to at its saved offsets, or leaves
-// the page shown when it cannot be loaded any more. The glyph check runs for
-// network pages too: the page may hold new characters since it was shown.
-void showSlot(const HistorySlot& slot) {
+// the page shown when it cannot be loaded any more. A load the user cancelled
+// moves the ring back to the slot it came from, as if nothing had happened.
+// The glyph check runs for network pages too: the page may hold new
+// characters since it was shown.
+void showSlot(const HistorySlot& slot, std::size_t from) {
     bool loaded = isSupportedUrl(slot.url) ? loadPage(slot.url) : openFile(slot.url);
     if (!loaded) {
+        if (lastLoadFailure == FetchFailure::cancelled) {
+            history.current = from;
+        }
         return;
     }
     scrollX = slot.scrollX;
@@ -62,10 +67,11 @@ void goBack() {
         return;
     }
     keepScrollPosition();
+    std::size_t from = history.current;
     history.current = previousSlot(history.current);
     HistorySlot slot = history.slots[history.current];
     if (!slot.url.empty()) {
-        showSlot(slot);
+        showSlot(slot, from);
         return;
     }
     pageState.clear();
@@ -81,10 +87,11 @@ void goForward() {
         return;
     }
     keepScrollPosition();
+    std::size_t from = history.current;
     history.current = nextSlot(history.current);
     HistorySlot slot = history.slots[history.current];
     if (!slot.url.empty()) {
-        showSlot(slot);
+        showSlot(slot, from);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/link_focus.h"
+#include "app/message_row.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
 #include "doc/document_types.h"
@@ -13,6 +14,7 @@
 #include "nav/history.h"
 #include "nav/page_state.h"
 #include "net/external_open.h"
+#include "net/failure_text.h"
 #include "net/fetch.h"
 #include "net/local_file.h"
 #include "net/url.h"
@@ -20,6 +22,7 @@
 namespace quillmoss {
 
 PageState pageState;
+FetchFailure lastLoadFailure = FetchFailure::none;
 
 namespace {
 
@@ -68,12 +71,44 @@ void openLinkedFile(const std::string& path) {
     }
 }
 
+// Reads a page file into the page state: openFile without its report.
+bool readPageFile(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path fsPath(path);
+    if (!std::filesystem::exists(fsPath, error)) {
+        return false;
+    }
+    std::optional<std::string_view> contentType = contentTypeForPath(path);
+    if (!contentType) {
+        return false;
+    }
+    // A directory with a known ending opens as an empty page; FIFOs,
+    // devices and other files that are not regular are refused.
+    std::string body;
+    if (!std::filesystem::is_directory(fsPath, error)) {
+        std::optional<std::string> bytes = readLocalFile(path, maxPageFileBytes);
+        if (!bytes) {
+            return false;
+        }
+        body = std::move(*bytes);
+    }
+    pageState.clear();
+    pageState.url = path;
+    pageState.contentType = *contentType;
+    pageState.body = std::move(body);
+    return true;
+}
+
 }  // namespace
 
 bool loadPage(const std::string& url) {
     FetchResult result;
     bool fetched = url.starts_with("gopher://") ? fetchGopher(url, result) : fetchHttp(url, result);
+    lastLoadFailure = fetched ? FetchFailure::none : result.failure;
     if (!fetched) {
+        if (!quitRequested) {
+            postMessage(fetchFailureMessage(result));
+        }
         return false;
     }
     pageState.clear();
@@ -127,29 +162,12 @@ void reload() {
 }
 
 bool openFile(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path fsPath(path);
-    if (!std::filesystem::exists(fsPath, error)) {
-        return false;
-    }
-    std::optional<std::string_view> contentType = contentTypeForPath(path);
-    if (!contentType) {
-        return false;
-    }
-    // A directory with a known ending opens as an empty page; FIFOs,
-    // devices and other files that are not regular are refused.
-    std::string body;
-    if (!std::filesystem::is_directory(fsPath, error)) {
-        std::optional<std::string> bytes = readLocalFile(path, maxPageFileBytes);
-        if (!bytes) {
-            return false;
+    if (!readPageFile(path)) {
+        if (!path.empty()) {
+            postMessage("Cannot open " + path);
         }
-        body = std::move(*bytes);
+        return false;
     }
-    pageState.clear();
-    pageState.url = path;
-    pageState.contentType = *contentType;
-    pageState.body = std::move(body);
     glyphCheckPending = true;
     needsLayout = true;
     return true;

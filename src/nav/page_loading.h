@@ -2,15 +2,21 @@
 
 #include <string>
 
+#include "net/fetch.h"
+
 namespace quillmoss {
 
 // Every operation here replaces the page state as a whole or not at all and
-// leaves the layout to the next frame (needsLayout). Failures are silent and
-// keep the current page, the history and the view.
+// leaves the layout to the next frame (needsLayout). A failure keeps the
+// current page, the history and the view, and says why in the message row.
+
+// Why the last loadPage failed; none after one that succeeded.
+extern FetchFailure lastLoadFailure;
 
 // Fetches an address into the page state: gopher:// through the Gopher
 // fetcher, everything else through the HTTP fetcher. A redirect or an error
-// page of a known type is stored like any other page.
+// page of a known type is stored like any other page. A failure is posted
+// to the message row, except when the user quit during the transfer.
 bool loadPage(const std::string& url);
 
 // Loads a supported address, stores the page being left (with its scroll
@@ -20,8 +26,8 @@ bool navigate(const std::string& url);
 // Reads a local file of a known document type into the page state and asks
 // for a layout. A missing path, an unknown ending, a file that is not a
 // regular file (a FIFO or a device), one over 50,000,000 bytes or one that
-// cannot be read whole returns false and keeps the current page. A directory
-// with a known ending opens as an empty page.
+// cannot be read whole returns false, keeps the current page and posts
+// "Cannot open PATH". A directory with a known ending opens as an empty page.
 bool openFile(const std::string& path);
 
 // Follows the focused link, resolved against the page address: in this

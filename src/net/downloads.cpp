@@ -20,8 +20,10 @@
 #include <thread>
 #include <utility>
 
+#include "app/message_row.h"
 #include "app/settings.h"
 #include "net/external_open.h"
+#include "net/failure_text.h"
 #include "net/fetch.h"
 #include "net/url.h"
 
@@ -48,41 +50,64 @@ std::string downloadDirectory() {
     return settings.dldir.value_or("Downloads");
 }
 
+std::string downloadMessage(const std::string& url, bool saved, const std::string& path,
+                            const std::string& reason) {
+    if (saved) {
+        return "Saved " + path;
+    }
+    std::string name;
+    urlFileName(url, name);
+    return "Download failed: " + (name.empty() ? url : name) + " (" + reason + ")";
+}
+
 void downloadThread(std::unique_ptr<std::string> url) {
     std::string path;
     std::string contentType;
-    downloadToFile(*url, downloadDirectory(), path, contentType);
+    std::string reason;
+    bool saved = downloadToFile(*url, downloadDirectory(), path, contentType, &reason);
+    postMessageFromThread(downloadMessage(*url, saved, path, reason));
 }
 
 void downloadAndOpenThread(std::unique_ptr<std::string> url) {
     std::string path;
     std::string contentType;
-    if (downloadToFile(*url, downloadDirectory(), path, contentType) &&
-        mayOpenDownload(path, contentType)) {
+    std::string reason;
+    bool saved = downloadToFile(*url, downloadDirectory(), path, contentType, &reason);
+    postMessageFromThread(downloadMessage(*url, saved, path, reason));
+    if (saved && mayOpenDownload(path, contentType)) {
         openWithShell(path);
     }
 }
 
 namespace {
 
-// libcurl write callback with the open download file (a FILE*) as its data:
-// returns 0 to abort the transfer when the file would pass maxDownloadBytes.
-std::size_t writeFileChunk(char* data, std::size_t size, std::size_t count, void* file) {
-    auto* out = static_cast<std::FILE*>(file);
+// Where a download's bytes go, and whether it was stopped for its size.
+struct DownloadSink {
+    std::FILE* file;
+    bool tooLarge = false;
+};
+
+// libcurl write callback with a DownloadSink as its data: returns 0 to abort
+// the transfer when the file would pass maxDownloadBytes.
+std::size_t writeFileChunk(char* data, std::size_t size, std::size_t count, void* sink) {
+    auto& to = *static_cast<DownloadSink*>(sink);
     std::size_t n = size * count;
-    long position = std::ftell(out);
-    if (position < 0 || position > maxDownloadBytes ||
-        n > std::size_t(maxDownloadBytes - position)) {
+    long position = std::ftell(to.file);
+    if (position >= 0 &&
+        (position > maxDownloadBytes || n > std::size_t(maxDownloadBytes - position))) {
+        to.tooLarge = true;
         return 0;
     }
-    return std::fwrite(data, 1, n, out);
+    return position < 0 ? 0 : std::fwrite(data, 1, n, to.file);
 }
 
-// Runs the transfer into file; true when it completed. The content type is
-// read only from a completed transfer.
-bool transfer(const std::string& url, std::FILE* file, std::string& contentType) {
+// Runs the transfer into file; true when it completed, else reason says why.
+// The content type is read only from a completed transfer.
+bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
+              std::string& reason) {
     EasyHandle handle = openPageTransfer(url);
     if (!handle) {
+        reason = "cannot start a transfer";
         return false;
     }
     CURL* h = handle.get();
@@ -90,9 +115,17 @@ bool transfer(const std::string& url, std::FILE* file, std::string& contentType)
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    DownloadSink sink{file};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeFileChunk);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, file);
-    if (curl_easy_perform(h) != CURLE_OK) {
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    if (CURLcode code = curl_easy_perform(h); code != CURLE_OK) {
+        if (sink.tooLarge) {
+            reason = "over " + groupedNumber(std::uint64_t(maxDownloadBytes)) + " bytes";
+        } else if (code == CURLE_WRITE_ERROR) {
+            reason = "cannot write the file";
+        } else {
+            reason = transferFailureReason(code);
+        }
         return false;
     }
     char* type = nullptr;
@@ -105,10 +138,14 @@ bool transfer(const std::string& url, std::FILE* file, std::string& contentType)
 }  // namespace
 
 bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
-                    std::string& contentType) {
+                    std::string& contentType, std::string* reason) {
+    std::string why;
     std::string name;
     urlFileName(url, name);
     if (!isPlainFileName(name)) {
+        if (reason) {
+            *reason = name.empty() ? "no file name" : "not a plain file name";
+        }
         return false;
     }
     std::string finalPath = directory + "/" + name;
@@ -117,23 +154,38 @@ bool downloadToFile(const std::string& url, const std::string& directory, std::s
     if (!std::filesystem::exists(directory, error)) {
         std::filesystem::create_directory(directory, error);
         if (error) {
+            if (reason) {
+                *reason = "cannot create " + directory;
+            }
             return false;
         }
     }
     std::string temporaryPath;
     std::FILE* file = createTemporaryFile(directory, temporaryPath);
     if (!file) {
+        if (reason) {
+            *reason = "cannot write in " + directory;
+        }
         return false;
     }
-    bool ok = transfer(url, file, contentType);
+    bool ok = transfer(url, file, contentType, why);
     // The last buffered bytes reach the disk only on closing: a failed close
     // is a failed download.
-    ok = std::fclose(file) == 0 && ok;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        why = "cannot write the file";
+    }
     if (ok) {
         std::filesystem::rename(temporaryPath, finalPath, error);
-        ok = !error;
+        if (error) {
+            ok = false;
+            why = "cannot save " + finalPath;
+        }
     }
     if (!ok) {
+        if (reason) {
+            *reason = why;
+        }
         std::filesystem::remove(temporaryPath, error);
         return false;
     }

@@ -31,7 +31,8 @@ void startDownloadJob(DownloadJob job, const std::string& url);
 std::string downloadDirectory();
 
 // The download thread bodies. Each saves the resource into
-// downloadDirectory() and reports nothing.
+// downloadDirectory() and hands the message row "Saved PATH" or "Download
+// failed: NAME (REASON)".
 
 // ":dl": saves the resource.
 void downloadThread(std::unique_ptr<std::string> url);
@@ -48,9 +49,17 @@ void downloadAndOpenThread(std::unique_ptr<std::string> url);
 // succeeded; the HTTP status is not looked at. True with path set to the
 // saved file and contentType to the server's Content-Type (unchanged when
 // it sent none). False, leaving no file behind, on any failure: no usable
-// name, a transfer error, or a body over maxDownloadBytes.
+// name, a transfer error (the transfer gives up after transferLimits), or a
+// body over maxDownloadBytes; *reason (when given) then says which in a few
+// words.
 bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
-                    std::string& contentType);
+                    std::string& contentType, std::string* reason = nullptr);
+
+// The message a finished download hands the message row: "Saved PATH", or
+// "Download failed: NAME (REASON)" with NAME the address's file name (the
+// whole address when it has none).
+std::string downloadMessage(const std::string& url, bool saved, const std::string& path,
+                            const std::string& reason);
 
 // Whether a finished ":dlopen" download may go to the desktop's opener.
 // Never without a content type, and never a program: the Windows and Linux

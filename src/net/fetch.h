@@ -16,6 +16,38 @@ namespace quillmoss {
 // No page body is larger.
 inline constexpr std::size_t maxPageBytes = 5'000'000;
 
+// How long a transfer waits: for its connection, and for data once it has
+// stalled (fewer than stallBytesPerSecond arriving for stallSeconds). Every
+// transfer reads transferLimits when it starts; tests shorten it before they
+// start any.
+struct TransferLimits {
+    long connectTimeoutMs = 15'000;
+    long stallSeconds = 20;
+    long stallBytesPerSecond = 1;
+};
+extern TransferLimits transferLimits;
+
+// Called between the polls of a page transfer, at least every
+// transferPollMs while it waits, and once more when it has ended; a false
+// answer (while it runs) aborts it as cancelled. Null means keep going: the
+// window installs one to stay alive while a page loads.
+using TransferHook = bool (*)();
+extern TransferHook transferHook;
+inline constexpr long transferPollMs = 100;
+
+// Why a fetch returned false.
+enum class FetchFailure {
+    none,
+    noSuchHost,
+    cannotConnect,
+    timedOut,      // no connection in time, or the transfer stalled
+    certificate,   // the server's certificate was refused
+    notADocument,  // contentType holds the type
+    tooLarge,      // contentLength holds the announced size, 0 when none was
+    cancelled,     // the transfer hook said stop
+    transfer,      // anything else; reason says what
+};
+
 // What a page fetch hands back. A default-constructed result is the reset
 // state.
 struct FetchResult {
@@ -24,6 +56,9 @@ struct FetchResult {
     std::uint64_t contentLength = 0;  // the announced length, else the body length
     std::string contentType;          // as received, or derived from a Gopher item type
     std::string location;             // redirect target of a 3xx answer
+    FetchFailure failure = FetchFailure::none;
+    std::string host;    // of the address fetched, for messages
+    std::string reason;  // what went wrong, for FetchFailure::transfer
 };
 
 // Fetches a document of a known type with a HEAD request that decides and a
@@ -57,6 +92,7 @@ struct PageBody {
 
     std::string bytes;
     std::size_t limit;
+    bool overflowed = false;  // a chunk would have passed the limit
 };
 
 // libcurl write callback with a PageBody as its data: appends the chunk, or
@@ -71,7 +107,17 @@ using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 // An easy handle for one browser transfer of url. It never follows
 // redirects and speaks only http, https, gopher and gophers, whatever the
 // address says: a page must not make the browser read local files or talk
-// to other local services. Null when the handle cannot be made so.
+// to other local services. It gives up after transferLimits. Null when the
+// handle cannot be made so.
 EasyHandle openPageTransfer(const std::string& url);
+
+// Performs a page transfer through a multi handle, so that transferHook runs
+// between polls while it waits; CURLE_ABORTED_BY_CALLBACK when the hook
+// stopped it.
+CURLcode performPageTransfer(CURL* handle);
+
+// The failure a libcurl result stands for; transfer for the ones without a
+// kind of their own (and for success, which is no failure to classify).
+FetchFailure failureOf(CURLcode code);
 
 }  // namespace quillmoss

@@ -73,6 +73,14 @@ bool urlPath(const std::string& url, std::string& out) {
     return true;
 }
 
+bool urlHost(const std::string& url, std::string& out) {
+    UrlHandle handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return false;
+    }
+    return getUrlPart(handle.get(), CURLUPART_HOST, out);
+}
+
 bool urlFileName(const std::string& url, std::string& out) {
     std::string path;
     urlPath(url, path);

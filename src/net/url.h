@@ -24,6 +24,10 @@ bool urlScheme(const std::string& url, std::string& out);
 // unchanged when the URL does not parse. Always true.
 bool urlPath(const std::string& url, std::string& out);
 
+// The host as written (IPv6 addresses keep their brackets); out is left
+// unchanged when the URL does not parse or has none.
+bool urlHost(const std::string& url, std::string& out);
+
 // The path's last segment as written (empty when the path ends with "/" or
 // the URL does not parse). Always true.
 bool urlFileName(const std::string& url, std::string& out);

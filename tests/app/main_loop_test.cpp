@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/fonts.h"
+#include "app/message_row.h"
+#include "app/painter.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "doc/installation.h"
@@ -124,14 +126,34 @@ TEST(MainLoop, IdleFramePaintsNothing) {
     EXPECT_EQ(canvas.pixel(10, 10), bgColor);
 }
 
-TEST(MainLoop, QuitEventEndsTheLoopAndTitleFollowsTheFlag) {
+TEST(MainLoop, UncoveringShowingRestoringAndMaximisingRepaint) {
     OffscreenCanvas canvas(64, 64);
     ASSERT_TRUE(canvas.ok());
+    runBrowsingFrame();
+    for (SDL_WindowEventID id : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN,
+                                 SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED}) {
+        SDL_SetRenderDrawColor(renderer, 9, 9, 9, 255);
+        SDL_Rect mark = {10, 10, 1, 1};
+        SDL_RenderFillRect(renderer, &mark);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = Uint8(id);
+        SDL_PushEvent(&e);
+        runBrowsingFrame();
+        EXPECT_EQ(canvas.pixel(10, 10), bgColor) << int(id);
+    }
+}
+
+TEST(MainLoop, QuitEventEndsTheLoopAndTitleFollowsEveryInstalledPage) {
+    OffscreenCanvas canvas(64, 64);
+    ASSERT_TRUE(canvas.ok());
+    // A page stored before the first frame, as at start-up, names the window.
     pageState = {"a.txt", "text/plain", "x"};
     needsLayout = true;
     runBrowsingFrame();
-    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "Browser");
+    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "a.txt");
 
+    docTitle = "renamed";
     titleChanged = true;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -139,22 +161,59 @@ TEST(MainLoop, QuitEventEndsTheLoopAndTitleFollowsTheFlag) {
     runBrowsingFrame();
     EXPECT_TRUE(quitRequested);
     EXPECT_FALSE(titleChanged);
-    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "a.txt");
+    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "renamed");
 }
 
-TEST(MainLoop, FocusedLinkAddressGoesToTheStatusLine) {
-    OffscreenCanvas canvas(200, 64);
+// The bottom row of the canvas.
+std::vector<Uint32> statusRow(const OffscreenCanvas& canvas, int width, int height) {
+    std::vector<Uint32> all = canvas.pixels();
+    return {all.begin() + std::ptrdiff_t(width) * (height - cellHeight), all.end()};
+}
+
+TEST(MainLoop, StatusLineShowsTheMessageElseTheFocusedLinkElseThePageAddress) {
+    const int w = 200, h = 64;
+    OffscreenCanvas canvas(w, h);
     ASSERT_TRUE(canvas.ok());
     statusBgColor = {50, 0, 0, 255};
     pageState = {"a.txt", "text/plain", "http://x/"};
     needsLayout = true;
+
+    // What the frame drew in the status line must be exactly that text.
+    auto expectStatusText = [&](const char* text) {
+        SCOPED_TRACE(text);
+        std::vector<Uint32> drawn = statusRow(canvas, w, h);
+        paintStatusLine({0, 0}, text);
+        EXPECT_EQ(drawn, statusRow(canvas, w, h));
+        EXPECT_EQ(canvas.pixel(w - 1, h - 1), statusBgColor);
+    };
     runBrowsingFrame();
-    EXPECT_EQ(canvas.pixel(199, 63), bgColor);
+    expectStatusText("a.txt");
 
     focusedLink = 0;
     needsRedraw = true;
     runBrowsingFrame();
-    EXPECT_EQ(canvas.pixel(199, 63), statusBgColor);
+    expectStatusText("http://x/");
+
+    postMessage("No match: zebra");
+    runBrowsingFrame();
+    expectStatusText("No match: zebra");
+
+    // The next key ends the message.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_DOWN;
+    SDL_PushEvent(&key);
+    runBrowsingFrame();
+    EXPECT_TRUE(statusMessage.empty());
+    expectStatusText("http://x/");
+}
+
+TEST(MainLoop, NoPageNoStatusLine) {
+    OffscreenCanvas canvas(200, 64);
+    ASSERT_TRUE(canvas.ok());
+    statusBgColor = {50, 0, 0, 255};
+    runBrowsingFrame();
+    EXPECT_EQ(canvas.pixel(199, 63), bgColor);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/main_loop.h"
+#include "app/message_row.h"
 #include "app/painter.h"
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"
+#include "nav/history.h"
 #include "nav/page_state.h"
 #include "support/fake_programs.h"
 #include "support/offscreen_canvas.h"
@@ -156,6 +159,86 @@ TEST_F(Prompt, SlashFindsTheQuery) {
     EXPECT_EQ(findQuery, "word");
 }
 
+TEST_F(Prompt, FailuresSayWhy) {
+    ASSERT_TRUE(canvas.ok());
+    docText = U"one word";
+    struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"/zebra", "No match: zebra"},
+        {"/word", ""},
+        {":frob", "Unknown command: :frob"},
+        {"no/such/file.txt", "Cannot open no/such/file.txt"},
+        {"example.org", "Cannot open example.org"},  // no scheme: a file name
+    };
+    for (const auto& c : cases) {
+        statusMessage.clear();
+        promptText = c.text;
+        submitPrompt();
+        EXPECT_EQ(statusMessage, c.message) << c.text;
+    }
+    // 'f' repeats the query and says so when nothing more is found.
+    statusMessage.clear();
+    findQuery = "zebra";
+    pushKey(SDLK_f);
+    runBrowsingFrame();
+    EXPECT_EQ(statusMessage, "No match: zebra");
+}
+
+// What follows the key that opens the prompt line, in the same frame or the
+// next, belongs to the prompt: the key's own text is dropped, nothing runs
+// as a browsing key.
+TEST_F(Prompt, TextTypedWithTheOpeningKeyGoesToThePrompt) {
+    ASSERT_TRUE(canvas.ok());
+    // "gh" typed fast: the prompt holds "h" and history did not go back.
+    history.current = 3;
+    history.oldest = 0;
+    pushKey(SDLK_g);
+    pushText("g");
+    pushKey(SDLK_h);
+    pushText("h");
+    runBrowsingFrame();
+    EXPECT_TRUE(promptActive);
+    EXPECT_EQ(promptText, "h");
+    EXPECT_EQ(history.current, 3u);
+    closePrompt();
+
+    // ":copy url" in one burst: the ':' opens it and is its first character.
+    pushText(":");
+    for (const char* c : {"c", "o", "p", "y", " ", "u", "r", "l"}) {
+        pushKey(SDL_Keycode(c[0]));
+        pushText(c);
+    }
+    runBrowsingFrame();
+    EXPECT_EQ(promptText, ":copy url");
+    closePrompt();
+
+    // The opening key's text arrives a frame later.
+    pushKey(SDLK_F6);
+    runBrowsingFrame();
+    pushKey(SDLK_x);
+    pushText("x");
+    runPromptStep(renderer);
+    EXPECT_EQ(promptText, "x");  // F6 sends no text: the next key's is kept
+    closePrompt();
+    pushKey(SDLK_g);
+    runBrowsingFrame();
+    pushText("g");
+    pushKey(SDLK_a);
+    pushText("a");
+    runPromptStep(renderer);
+    EXPECT_EQ(promptText, "a");
+    closePrompt();
+
+    // Ctrl+f sends no text; the next key's text is kept.
+    pushKey(SDLK_f, KMOD_LCTRL);
+    pushKey(SDLK_w);
+    pushText("w");
+    runBrowsingFrame();
+    EXPECT_EQ(promptText, "/w");
+}
+
 TEST(RunCommand, PageLimitAndNearMisses) {
     struct {
         const char* command;
@@ -181,7 +264,11 @@ TEST(RunCommand, PageLimitAndNearMisses) {
         maxColumns = 33;
         needsLayout = false;
         quitRequested = false;
+        statusMessage.clear();
         runCommand(c.command);
+        EXPECT_EQ(statusMessage,
+                  c.maxColumns == -1 ? "Unknown command: :" + std::string(c.command) : "")
+            << c.command;
         EXPECT_EQ(maxColumns, c.maxColumns == -1 ? 33 : c.maxColumns) << c.command;
         EXPECT_EQ(needsLayout, c.maxColumns != -1) << c.command;
         EXPECT_FALSE(quitRequested) << c.command;

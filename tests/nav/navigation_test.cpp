@@ -108,10 +108,10 @@ TEST_F(Navigation, WindowTitleFollowsTheFollowedLink) {
     test::OffscreenCanvas canvas(320, 200);
     ASSERT_TRUE(canvas.ok());
     ASSERT_TRUE(site.ok());
-    // As at start-up: the first page leaves the title alone.
+    // As at start-up: the first page names the window too.
     ASSERT_TRUE(navigate(site.url("/start.txt")));
     runBrowsingFrame();
-    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "Browser");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(mainWindow)), site.url("/start.txt"));
 
     focusLinkTo("next.txt");
     followFocusedLink(false);

@@ -4,12 +4,22 @@
 // by type and announced size are in navigation_test.cpp.
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/load_pump.h"
+#include "app/main_loop.h"
+#include "app/message_row.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/history.h"
@@ -17,6 +27,7 @@
 #include "nav/page_state.h"
 #include "net/fetch.h"
 #include "support/loopback_server.h"
+#include "support/offscreen_canvas.h"
 #include "support/test_site.h"
 
 namespace quillmoss {
@@ -199,6 +210,230 @@ TEST_F(NetworkFaults, EachTransferYieldsADocumentOrKeepsThePage) {
         needsLayout = false;
         glyphCheckPending = false;
     }
+}
+
+}  // namespace
+}  // namespace quillmoss
+
+namespace quillmoss {
+namespace {
+
+// A listener on 127.0.0.1 that holds its clients: it never accepts (its
+// backlog is kept full), or it accepts and answers nothing, or it answers
+// with half a body and then sends no more. Connections stay open until it
+// is destroyed.
+class HoldingServer {
+  public:
+    enum Mode { neverAccepts, answersNothing, stallsMidBody };
+
+    explicit HoldingServer(Mode mode) : mode_(mode) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(listener_, 0) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        if (mode == neverAccepts) {
+            // The one connection the backlog takes: later SYNs are dropped.
+            filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ::connect(filler_, reinterpret_cast<sockaddr*>(&address), size);
+            return;
+        }
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~HoldingServer() {
+        stopping_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        for (int fd : held_) {
+            ::close(fd);
+        }
+        if (filler_ >= 0) {
+            ::close(filler_);
+        }
+        if (listener_ >= 0) {
+            ::close(listener_);
+        }
+    }
+    HoldingServer(const HoldingServer&) = delete;
+    HoldingServer& operator=(const HoldingServer&) = delete;
+
+    bool ok() const { return port_ != 0; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+  private:
+    void serve() {
+        while (!stopping_) {
+            pollfd ready{listener_, POLLIN, 0};
+            if (::poll(&ready, 1, 20) != 1) {
+                continue;
+            }
+            int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                continue;
+            }
+            held_.push_back(fd);
+            if (mode_ == stallsMidBody && readHead(fd)) {
+                std::string answer =
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n"
+                    "half";
+                ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
+        }
+    }
+    bool readHead(int fd) {
+        std::string bytes;
+        char buffer[4096];
+        while (bytes.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                return false;
+            }
+            bytes.append(buffer, std::size_t(n));
+        }
+        return true;
+    }
+
+    Mode mode_;
+    int listener_ = -1;
+    int filler_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::vector<int> held_;
+    std::thread thread_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Shortened limits: a second to connect, a second of silence.
+constexpr TransferLimits shortLimits = {1000, 1, 1};
+
+// Well past the limits above, far short of the real ones.
+constexpr auto boundedWait = std::chrono::seconds(8);
+
+class HeldConnections : public NetworkFaults {
+  protected:
+    void expectPageKept(const PageState& before, const History& ring) {
+        EXPECT_EQ(pageState.url, before.url);
+        EXPECT_EQ(pageState.body, before.body);
+        EXPECT_EQ(scrollY, 48);
+        EXPECT_FALSE(needsLayout);
+        EXPECT_EQ(history.current, ring.current);
+        EXPECT_EQ(history.newest, ring.newest);
+    }
+};
+
+TEST_F(HeldConnections, EndWithinTheLimitsAndKeepThePage) {
+    transferLimits = shortLimits;
+    struct {
+        const char* name;
+        HoldingServer::Mode mode;
+    } cases[] = {
+        {"a connect that is never accepted", HoldingServer::neverAccepts},
+        {"accepts and never answers", HoldingServer::answersNothing},
+        {"stalls in the middle of the body", HoldingServer::stallsMidBody},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoldingServer server(c.mode);
+        ASSERT_TRUE(server.ok());
+        const PageState before = pageState;
+        const History ring = history;
+        Clock::time_point start = Clock::now();
+        EXPECT_FALSE(navigate(server.url("/page.txt")));
+        EXPECT_LT(Clock::now() - start, boundedWait);
+        EXPECT_EQ(lastLoadFailure, FetchFailure::timedOut);
+        EXPECT_EQ(statusMessage, "Timed out: 127.0.0.1");
+        expectPageKept(before, ring);
+    }
+}
+
+TEST_F(HeldConnections, AQuitRequestEndsTheLoadAtOnce) {
+    test::OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    transferHook = keepWindowAlive;
+    HoldingServer server(HoldingServer::answersNothing);
+    ASSERT_TRUE(server.ok());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    const PageState before = pageState;
+    const History ring = history;
+    Clock::time_point start = Clock::now();
+    EXPECT_FALSE(navigate(server.url("/page.txt")));
+    // With the real limits, only the quit can have ended it this soon.
+    EXPECT_LT(Clock::now() - start, boundedWait);
+    EXPECT_TRUE(quitRequested);
+    EXPECT_EQ(lastLoadFailure, FetchFailure::cancelled);
+    EXPECT_TRUE(statusMessage.empty());  // the program is ending
+    expectPageKept(before, ring);
+}
+
+TEST_F(HeldConnections, EscapeCancelsAndKeepsPageHistoryAndScroll) {
+    test::OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    transferHook = keepWindowAlive;
+    HoldingServer server(HoldingServer::answersNothing);
+    ASSERT_TRUE(server.ok());
+    auto pushEscape = [] {
+        SDL_Event escape{};
+        escape.type = SDL_KEYDOWN;
+        escape.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&escape);
+    };
+    const PageState before = pageState;
+    const History ring = history;
+    pushEscape();
+    EXPECT_FALSE(navigate(server.url("/page.txt")));
+    EXPECT_FALSE(quitRequested);
+    EXPECT_EQ(lastLoadFailure, FetchFailure::cancelled);
+    EXPECT_EQ(statusMessage, "Cancelled");
+    expectPageKept(before, ring);
+
+    // Going back onto a page that is held: the ring stays where it was too.
+    history.slots[(history.current + historySize - 1) % historySize].url = server.url("/back.txt");
+    pushEscape();
+    goBack();
+    needsLayout = false;
+    expectPageKept(before, ring);
+}
+
+TEST_F(HeldConnections, InputDuringTheLoadIsDropped) {
+    test::OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    transferHook = keepWindowAlive;
+    transferLimits = shortLimits;
+    HoldingServer server(HoldingServer::answersNothing);
+    ASSERT_TRUE(server.ok());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_j;
+    SDL_PushEvent(&key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = ':';
+    SDL_PushEvent(&text);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    SDL_PushEvent(&wheel);
+    const PageState before = pageState;
+    const History ring = history;
+    EXPECT_FALSE(navigate(server.url("/page.txt")));
+    EXPECT_EQ(lastLoadFailure, FetchFailure::timedOut);
+    SDL_PumpEvents();
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_MOUSEWHEEL), 0);
+    runBrowsingFrame();
+    EXPECT_FALSE(promptActive);
+    expectPageKept(before, ring);
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include "support/fresh_state.h"
 
 #include "app/fonts.h"
+#include "app/message_row.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "nav/history.h"
+#include "nav/page_loading.h"
 #include "nav/page_state.h"
+#include "net/fetch.h"
 #include "support/download_wait.h"
 
 namespace quillmoss::test {
@@ -33,6 +36,10 @@ void resetState() {
     findQuery.clear();
     pageState.clear();
     history = {};
+    resetMessages();
+    lastLoadFailure = FetchFailure::none;
+    transferLimits = {};
+    transferHook = nullptr;
 }
 
 }  // namespace quillmoss::test

@@ -2,8 +2,9 @@
 // browser does while one is under way. Prints the port, then answers every
 // HTTP request with a head announcing 1,000,000 bytes of application/pdf
 // and the first 1,000 of them, prints "sent" and keeps the connection open
-// without sending more, until it is killed.
-//   stall-server
+// without sending more, until it is killed. With "hold" it answers nothing
+// at all: it accepts, prints "held" and keeps every connection open.
+//   stall-server [hold]
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -31,7 +32,8 @@ bool readHead(int fd) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool hold = argc == 2 && std::string(argv[1]) == "hold";
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -54,7 +56,10 @@ int main() {
         if (fd < 0) {
             continue;
         }
-        if (readHead(fd) && ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) > 0) {
+        if (hold) {
+            std::printf("held\n");
+            std::fflush(stdout);
+        } else if (readHead(fd) && ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) > 0) {
             std::printf("sent\n");
             std::fflush(stdout);
         }

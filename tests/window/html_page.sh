@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An HTML file given on the command line, in a real X window (Xvfb): links on
-# the link colour, images as "[IMG:alt]" links, and the window title left at
-# "Browser" for a page opened at start.
+# the link colour, images as "[IMG:alt]" links, and the window title taken
+# from the page opened at start.
 #   html_page.sh BROWSER FIXTURE-DIR
 set -euo pipefail
 browser=$(realpath "$1")
@@ -13,7 +13,7 @@ shoot
 # Rows of 16 pixels: "Quillmoss link page", then "[IMG:cat]after" (the line
 # break before the paragraph already counts as the white space). The top
 # pixel row of a glyph cell is blank, so it shows the cell's background.
-[ "$(xdotool getwindowname "$wid")" = "Browser" ] || fail "title: $(xdotool getwindowname "$wid")"
+[ "$(xdotool getwindowname "$wid")" = "Window test page" ] || fail "title: $(xdotool getwindowname "$wid")"
 [ "$(pixel $((10 * 8 + 3)) 0)" = "0 0 255" ] || fail "first link cell: $(pixel $((10 * 8 + 3)) 0)"
 [ "$(pixel $((13 * 8 + 3)) 0)" = "0 0 255" ] || fail "last link cell: $(pixel $((13 * 8 + 3)) 0)"
 [ "$(pixel $((9 * 8 + 3)) 0)" = "0 0 0" ] || fail "cell before the link"

@@ -30,9 +30,10 @@ mkdir "$work/cwd"
 cd "$work/cwd"  # the browser reads config.txt from here
 
 # Starts the browser with the given arguments and waits for its window ($wid).
-# Its standard output goes to $work/out.txt.
+# Its standard output goes to $work/out.txt, its standard error to
+# $work/err.txt.
 start_browser() {
-  "$browser" "$@" >"$work/out.txt" &
+  "$browser" "$@" >"$work/out.txt" 2>"$work/err.txt" &
   browser_pid=$!
   wid=""
   # The renderer may replace the first window it is given: the window is

@@ -15,11 +15,11 @@ start_server site "$serve" "$work/site"
 site="127.0.0.1:$port"
 
 # The text fixture over HTTP and as a Gopher text item: shown from the first
-# frame like the file itself, the title unchanged, its address on the link
-# colour at column 15.
+# frame like the file itself, titled with its address, its address on the
+# link colour at column 15.
 for address in "http://$site/page.txt" "gopher://$site/0/page.txt"; do
   start_browser "$address"
-  [ "$(xdotool getwindowname "$wid")" = "Browser" ] || fail "title for $address"
+  [ "$(xdotool getwindowname "$wid")" = "$address" ] || fail "title for $address: $(xdotool getwindowname "$wid")"
   shoot
   [ "$(pixel $((15 * 8 + 7)) 0)" = "0 0 255" ] || fail "link cell for $address: $(pixel $((15 * 8 + 7)) 0)"
   [ "$(max_red 112x16+0+0)" = "255" ] || fail "no text on the first row for $address"
@@ -35,9 +35,12 @@ shoot
 [ "$(pixel 7 16)" = "0 0 255" ] || fail "the menu item is no link: $(pixel 7 16)"
 stop_browser
 
-# A page larger than 5,000,000 bytes is refused: the window stays empty.
+# A page larger than 5,000,000 bytes is refused: the window stays empty but
+# for the message in the status line, which standard error repeats.
 start_browser "http://$site/big.txt"
 shoot
-[ "$(max_red 640x480+0+0)" = "0" ] || fail "a refused page was shown"
+[ "$(max_red 640x464+0+0)" = "0" ] || fail "a refused page was shown"
+[ "$(max_red 640x16+0+464)" = "255" ] || fail "no message in the status line"
 stop_browser
+grep -qx "Too large: 5,000,001 bytes (limit 5,000,000)" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
 echo "network window tests passed"

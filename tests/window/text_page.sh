@@ -15,10 +15,11 @@ shoot
 [ "$(max_red 640x480+0+0)" = "0" ] || fail "empty window has ink"
 stop_browser
 
-# A text file: shown from the first frame, title unchanged, the address on
-# the link colour. The link starts at column 15; row 0 of its cells is blank.
+# A text file: shown from the first frame, titled with its path (a text page
+# has no title of its own), the address on the link colour. The link starts
+# at column 15; row 0 of its cells is blank.
 start_browser "$fixtures/page.txt"
-[ "$(xdotool getwindowname "$wid")" = "Browser" ] || fail "title of the text page"
+[ "$(xdotool getwindowname "$wid")" = "$fixtures/page.txt" ] || fail "title of the text page: $(xdotool getwindowname "$wid")"
 shoot
 [ "$(pixel $((15 * 8 + 7)) 0)" = "0 0 255" ] || fail "link cell: $(pixel $((15 * 8 + 7)) 0)"
 [ "$(pixel $((14 * 8 + 7)) 0)" = "0 0 0" ] || fail "cell before the link"

@@ -1,0 +1,27 @@
+#pragma once
+
+// The words the browser uses to say why a transfer failed.
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <string>
+
+#include "net/fetch.h"
+
+namespace quillmoss {
+
+// One short sentence for the status line saying why a page fetch failed,
+// such as "Cannot connect to HOST" or "Too large: N bytes (limit 5,000,000)".
+// Empty for a result that did not fail.
+std::string fetchFailureMessage(const FetchResult& result);
+
+// A few words saying why a transfer failed: "no such host", "cannot
+// connect", "timed out", "certificate not trusted", "cancelled", else
+// libcurl's own.
+std::string transferFailureReason(CURLcode code);
+
+// n with a comma between groups of three digits: 5,000,000.
+std::string groupedNumber(std::uint64_t n);
+
+}  // namespace quillmoss
