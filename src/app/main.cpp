@@ -12,7 +12,6 @@
 #include "app/shell.h"
 #include "nav/page_loading.h"
 #include "net/downloads.h"
-#include "net/url.h"
 
 int main(int argc, char** argv) {
     using namespace quillmoss;
@@ -41,11 +40,7 @@ int main(int argc, char** argv) {
     // The start page is stored before the window exists and laid out by the
     // first frame.
     if (!line.start.empty()) {
-        if (isSupportedUrl(line.start)) {
-            navigate(line.start);
-        } else {
-            openFile(line.start);
-        }
+        visit(line.start);
     }
     bool ran = runMainLoop();
     // Downloads still running end with the process. libcurl's global state,

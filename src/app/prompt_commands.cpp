@@ -16,6 +16,7 @@
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
+#include "nav/local_path.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
 #include "net/downloads.h"
@@ -94,27 +95,27 @@ void runCommand(const std::string& command) {
 }
 
 void submitPrompt() {
-    const std::string& t = promptText;
+    std::string t = trimBlanks(promptText);
     if (t.empty()) {
         return;
     }
-    std::error_code error;
-    if (t[0] == '/') {
-        findAndReport(t.substr(1), false);
-    } else if (t[0] == ':') {
+    if (t[0] == ':') {
         runCommand(t.substr(1));
-    } else if (isSupportedUrl(t)) {
-        {
-            WaitCursorScope wait;
-            navigate(t);
-        }
-        titleChanged = true;
-    } else if (std::filesystem::exists(t, error)) {
-        WaitCursorScope wait;
-        openFile(t);
-    } else {
-        postMessage("Cannot open " + t);
+        return;
     }
+    // An absolute path is typed with a leading '/' too: it is a find query
+    // only when it names no file.
+    std::error_code error;
+    if (t[0] == '/' &&
+        !(std::filesystem::exists(t, error) && !std::filesystem::is_directory(t, error))) {
+        findAndReport(promptText.substr(promptText.find('/') + 1), false);
+        return;
+    }
+    {
+        WaitCursorScope wait;
+        visit(t);
+    }
+    titleChanged = true;
 }
 
 }  // namespace quillmoss

@@ -4,10 +4,12 @@
 
 namespace quillmoss {
 
-// Acts on the prompt text (Enter): "/" finds, ":" runs a command, a supported
-// address is navigated to, an existing path is opened; for anything else the
-// message row says "Cannot open TEXT". The text is never resolved against the
-// current page.
+// Acts on the prompt text (Enter), the blanks and line ends around it
+// trimmed: ":" runs a command; "/" finds, unless the text is the absolute
+// path of an existing file; a supported address is navigated to and an
+// existing path (relative, absolute, "~/..." or file://) is visited, with a
+// history entry; for anything else the message row says "Cannot open TEXT".
+// The text is never resolved against the current page.
 void submitPrompt();
 
 // Runs a ":" command (the text after the ':'). Unknown commands, and near

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/shell.h"
+#include "doc/installation.h"
 #include "doc/pixel_math.h"
 
 namespace quillmoss {
@@ -45,7 +46,13 @@ void scrollCellIntoView(CellPoint p) {
     bool visible = scrollX <= p.x && p.x < std::int64_t(scrollX) + viewportWidth &&
                    scrollY <= p.y && p.y < std::int64_t(scrollY) + viewportHeight - cellHeight;
     if (!visible) {
-        scrollY = clampToInt(p.y - viewportHeight / 2);
+        std::int64_t y = p.y - viewportHeight / 2;
+        // Centring a row near the top must not show empty space above a page
+        // that fills the window anyway.
+        if (docBounds.h > viewportHeight) {
+            y = std::max<std::int64_t>(y, docBounds.y);
+        }
+        scrollY = clampToInt(y);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "doc/document_types.h"
 #include "doc/installation.h"
 #include "nav/history.h"
+#include "nav/local_path.h"
 #include "nav/page_state.h"
 #include "net/external_open.h"
 #include "net/failure_text.h"
@@ -64,13 +65,6 @@ void enterHistory(const std::string& address) {
     scrollY = 0;
 }
 
-// Opens a linked file the way navigate loads an address.
-void openLinkedFile(const std::string& path) {
-    if (openFile(path)) {
-        enterHistory(path);
-    }
-}
-
 // Reads a page file into the page state: openFile without its report.
 bool readPageFile(const std::string& path) {
     std::error_code error;
@@ -103,7 +97,9 @@ bool readPageFile(const std::string& path) {
 
 bool loadPage(const std::string& url) {
     FetchResult result;
-    bool fetched = url.starts_with("gopher://") ? fetchGopher(url, result) : fetchHttp(url, result);
+    std::string scheme;
+    bool gopher = urlScheme(url, scheme) && scheme == "gopher";  // the parser lowercases it
+    bool fetched = gopher ? fetchGopher(url, result) : fetchHttp(url, result);
     lastLoadFailure = fetched ? FetchFailure::none : result.failure;
     if (!fetched) {
         if (!quitRequested) {
@@ -145,7 +141,7 @@ void followFocusedLink(bool newWindow) {
     if (!address.empty()) {
         navigate(address);
     } else if (!file.empty()) {
-        openLinkedFile(file);
+        visitFile(file);
     }
     titleChanged = true;
 }
@@ -171,6 +167,28 @@ bool openFile(const std::string& path) {
     glyphCheckPending = true;
     needsLayout = true;
     return true;
+}
+
+bool visitFile(const std::string& path) {
+    if (!openFile(path)) {
+        return false;
+    }
+    enterHistory(path);
+    return true;
+}
+
+bool visit(const std::string& text) {
+    std::string target = trimBlanks(text);
+    if (isSupportedUrl(target)) {
+        return navigate(target);
+    }
+    std::string path = localPath(target);
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) {
+        postMessage("Cannot open " + target);
+        return false;
+    }
+    return visitFile(path);
 }
 
 }  // namespace quillmoss

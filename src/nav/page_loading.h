@@ -13,8 +13,8 @@ namespace quillmoss {
 // Why the last loadPage failed; none after one that succeeded.
 extern FetchFailure lastLoadFailure;
 
-// Fetches an address into the page state: gopher:// through the Gopher
-// fetcher, everything else through the HTTP fetcher. A redirect or an error
+// Fetches an address into the page state: gopher:// (in any letter case)
+// through the Gopher fetcher, everything else through the HTTP fetcher. A redirect or an error
 // page of a known type is stored like any other page. A failure is posted
 // to the message row, except when the user quit during the transfer.
 bool loadPage(const std::string& url);
@@ -29,6 +29,16 @@ bool navigate(const std::string& url);
 // cannot be read whole returns false, keeps the current page and posts
 // "Cannot open PATH". A directory with a known ending opens as an empty page.
 bool openFile(const std::string& path);
+
+// Opens a file the way navigate loads an address: the page being left goes
+// into the history and the file is shown from the top (or its fragment).
+bool visitFile(const std::string& path);
+
+// An address or a file as typed on the prompt line or given at start, the
+// blanks and line ends around it trimmed: a supported address is navigated
+// to; a path (absolute, relative, "~/..." or a file:// address) that exists
+// is visited. Anything else posts "Cannot open TEXT" and returns false.
+bool visit(const std::string& text);
 
 // Follows the focused link, resolved against the page address: in this
 // window, or with newWindow in a new instance of the program started with

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/main_loop.h"
 #include "app/message_row.h"
@@ -15,6 +17,7 @@
 #include "nav/page_state.h"
 #include "support/fake_programs.h"
 #include "support/offscreen_canvas.h"
+#include "support/scratch_directory.h"
 #include "support/test_site.h"
 #include "text/glyph_data.h"
 
@@ -298,12 +301,11 @@ TEST_F(Prompt, EnterOnAnAddressNavigatesAndOnAPathOpensTheFile) {
     EXPECT_TRUE(titleChanged);
 
     titleChanged = false;
-    // Relative: a text that begins with '/' is a find query.
     std::string path = std::filesystem::relative(QUILLMOSS_PAGES "/example.txt").string();
     promptText = path;
     submitPrompt();
     EXPECT_EQ(pageState.url, path);
-    EXPECT_FALSE(titleChanged) << "an opened file keeps the window title";
+    EXPECT_TRUE(titleChanged) << "the title follows an opened file too";
 
     // Neither an address nor an existing path: ignored, never resolved.
     for (const char* text : {"example.md", "127.0.0.1", "ftp://h/x.txt"}) {
@@ -311,6 +313,57 @@ TEST_F(Prompt, EnterOnAnAddressNavigatesAndOnAPathOpensTheFile) {
         submitPrompt();
         EXPECT_EQ(pageState.url, path) << text;
     }
+}
+
+// Every way a person names a local file on the prompt line opens it as a
+// visit: a history entry, shown from the top. A '/' text that names no file
+// stays a find query.
+TEST_F(Prompt, TypedPathsOpenLikeFollowedLinks) {
+    ASSERT_TRUE(canvas.ok());
+    test::ScratchDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    std::ofstream(dir / "notes.md") << "# Notes\nfind me\n";
+    std::ofstream(dir / "caf\xC3\xA9 menu.txt") << "menu\n";
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", dir.path().c_str(), 1);
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const struct {
+        std::string typed;
+        std::string opened;  // the page's address afterwards; empty: a find
+    } cases[] = {
+        {dir / "notes.md", dir / "notes.md"},
+        {"~/notes.md", dir / "notes.md"},
+        {"notes.md", "notes.md"},
+        {"file://" + (dir / "notes.md"), dir / "notes.md"},
+        {"file://" + dir.path().string() + "/caf%C3%A9%20menu.txt", dir / "caf\xC3\xA9 menu.txt"},
+        {"  " + (dir / "notes.md") + "\r\n", dir / "notes.md"},
+        {"/find me", ""},
+        {"/" + (dir / "missing.md"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pageState = {"start.txt", "text/plain", "start"};
+        needsLayout = true;
+        installDocument();
+        history = {};
+        scrollY = 99;
+        findQuery.clear();
+        promptText = c.typed;
+        submitPrompt();
+        if (c.opened.empty()) {
+            EXPECT_EQ(pageState.url, "start.txt");
+            EXPECT_FALSE(findQuery.empty());
+            continue;
+        }
+        EXPECT_EQ(pageState.url, c.opened);
+        EXPECT_EQ(scrollY, 0);
+        EXPECT_EQ(history.current, 1u);
+        EXPECT_EQ(history.slots[0].url, "start.txt");
+        EXPECT_EQ(history.slots[1].url, c.opened);
+    }
+    std::filesystem::current_path(before);
+    ::setenv("HOME", home.c_str(), 1);
 }
 
 TEST(RunCommand, NewAndOpenStartProgramsWithoutAShell) {

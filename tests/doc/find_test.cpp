@@ -90,8 +90,15 @@ TEST(FindInPage, CentresAMatchOutOfViewOnly) {
     findQuery = "needle";
     findInPage("needle", false);
     EXPECT_EQ(scrollY, 50 * 16 - 240);
-    // Near the top the centring scrolls above the page; nothing clamps it.
+    // Near the top of a page taller than the window the centring stops at
+    // the page's top; a page shorter than the window may still move down.
+    docBounds = {0, 0, 640, 100 * 16};
     scrollY = 1000;
+    findInPage("pin", false);
+    EXPECT_EQ(scrollY, 0);
+    docBounds = {0, 0, 640, 400};
+    scrollY = 1000;
+    findStart = findEnd = noMatch;
     findInPage("pin", false);
     EXPECT_EQ(scrollY, 5 * 16 - 240);
 }
