@@ -126,8 +126,11 @@ void createFonts() {
             fontCellHeight = int(h);
         }
     }
-    // The font's cell is the lower bound of the grid's cell.
-    std::pair<int, int> candidate = settings.charSize.value_or(std::pair{cellWidth, cellHeight});
+    // The font's cell is the lower bound of the grid's cell; a TrueType
+    // font's cell is the grid's unless "char" asks for more.
+    std::pair<int, int> candidate =
+        settings.charSize.value_or(pageFont->isTrueType ? std::pair{fontCellWidth, fontCellHeight}
+                                                        : std::pair{cellWidth, cellHeight});
     cellWidth = std::max(candidate.first, fontCellWidth);
     cellHeight = std::max(candidate.second, fontCellHeight);
     zoomState = {cellWidth, cellHeight, fontSize, 0};
@@ -143,7 +146,11 @@ bool zoomFonts(bool in) {
     int level = zoomState.level + (in ? 1 : -1);
     int w = zoomed(zoomState.cellWidth, level);
     int h = zoomed(zoomState.cellHeight, level);
-    if (in ? (w > maxZoomedCell || h > maxZoomedCell) : (w < minZoomedCell || h < minZoomedCell)) {
+    // Back towards the configured cell is always allowed, even when that
+    // cell lies outside the zoom limits.
+    bool towardsConfigured = in ? level <= 0 : level >= 0;
+    if (!towardsConfigured && (in ? (w > maxZoomedCell || h > maxZoomedCell)
+                                  : (w < minZoomedCell || h < minZoomedCell))) {
         return false;
     }
     applyZoom(level);
