@@ -5,6 +5,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace quillmoss {
@@ -51,9 +53,25 @@ std::optional<FontLocation> locationOf(FcPattern* font) {
     return FontLocation{reinterpret_cast<const char*>(file), index};
 }
 
-// fontconfig's configuration, loaded on first use; null when it has none.
+// A name from the font file: only well-formed UTF-8 goes to fontconfig.
+void addName(FcPattern* pattern, const char* object, const char* name) {
+    int chars = 0;
+    int width = 0;
+    if (name && FcUtf8Len(fcText(name), int(std::strlen(name)), &chars, &width)) {
+        FcPatternAddString(pattern, object, fcText(name));
+    }
+}
+
+// fontconfig's configuration, loaded on first use and released when the
+// process ends; null when it has none.
 FcConfig* config() {
-    static FcConfig* current = FcInitLoadConfigAndFonts();
+    static FcConfig* current = [] {
+        if (!FcInit()) {
+            return static_cast<FcConfig*>(nullptr);
+        }
+        std::atexit(FcFini);
+        return FcConfigGetCurrent();
+    }();
     return current;
 }
 
@@ -104,12 +122,8 @@ FallbackList sortFallbackFonts(FT_Face face) {
         return nullptr;
     }
     FcPattern* pattern = FcPatternCreate();
-    if (face->family_name) {
-        FcPatternAddString(pattern, FC_FAMILY, fcText(face->family_name));
-    }
-    if (face->style_name) {
-        FcPatternAddString(pattern, FC_STYLE, fcText(face->style_name));
-    }
+    addName(pattern, FC_FAMILY, face->family_name);
+    addName(pattern, FC_STYLE, face->style_name);
     FcConfigSubstitute(fc, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
