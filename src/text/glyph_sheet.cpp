@@ -152,7 +152,10 @@ void addToSheet(FontAtlas& atlas, std::vector<GlyphImage>& images) {
             atlas.pages.resize(std::size_t(g.page) + 1);
         }
         GlyphPage& page = atlas.pages[std::size_t(g.page)];
-        if (growPage(page, g.atlasY + g.height, atlas.maxSheetWidth, atlas.maxSheetHeight)) {
+        // Only the first page grows as it fills: an atlas that needs a second
+        // one is large, and its later pages start at their full height.
+        int rows = g.page == 0 ? g.atlasY + g.height : atlas.maxSheetHeight;
+        if (growPage(page, rows, atlas.maxSheetWidth, atlas.maxSheetHeight)) {
             grown.insert(g.page);
         }
         for (int i = 0; i < g.height; ++i) {
