@@ -109,6 +109,9 @@ void printTargets(std::ostream& out, const Runs& runs) {
     flatRow(out, "find centring: last match / first match", runs, "find_centring/5MB",
             "last_match_x");
     flatRow(out, "fragment scroll: last anchor / first anchor", runs, "fragment/5MB", "last_x");
+    std::optional<double> glyphs = counter(runs, "glyphs/batch_100_on_5000", "full_x");
+    row(out, "100 new glyphs: sheet of 5,000 / empty sheet", glyphs, "x", "<= 2x",
+        glyphs && *glyphs <= 2);
 
     for (DocumentFormat format : allFormats) {
         std::string name = "layout/" + std::string(formatName(format)) + "/5MB";

@@ -1,7 +1,6 @@
-// The TrueType path on any font file: the checks before the rasteriser sees
-// the file, a static atlas preparing a batch of glyphs, a new size, a second
-// batch, and a streaming atlas. Input: two bytes choosing the two pixel
-// heights (pixelsFromByte), then the file.
+// The font loader on any font file: a static atlas opening it, its cell, a
+// batch of glyphs, a new size, a second batch, and a streaming atlas. Input:
+// two bytes choosing the two pixel heights (pixelsFromByte), then the file.
 
 #include <unistd.h>
 
@@ -12,10 +11,10 @@
 #include <string>
 
 #include "app/shell.h"
+#include "doc/cell_limits.h"
 #include "fuzz_input.h"
 #include "software_renderer.h"
 #include "support/fresh_state.h"
-#include "text/font_file.h"
 #include "text/streaming_font.h"
 #include "text/truetype_font.h"
 
@@ -34,7 +33,7 @@ std::u32string sampleText() {
     return text;
 }
 
-// The atlas reads its file again for every batch, so the font is a file.
+// Fonts are named by their file.
 const std::string& fontPath() {
     static const std::string path =
         "/tmp/quillmoss-fuzz-font-" + std::to_string(::getpid()) + ".ttf";
@@ -43,8 +42,8 @@ const std::string& fontPath() {
 
 void checkGlyphs(const FontAtlas& atlas) {
     for (const auto& [codePoint, glyph] : atlas.glyphMap) {
-        FUZZ_CHECK(glyph >= atlas.glyphs.data() &&
-                   glyph < atlas.glyphs.data() + atlas.glyphs.size());
+        FUZZ_CHECK(codePoint >= 0x20);
+        FUZZ_CHECK(glyph->face >= 0 && std::size_t(glyph->face) < atlas.faces.size());
         FUZZ_CHECK(glyph->width >= 0 && glyph->width <= glyphBufferSize);
         FUZZ_CHECK(glyph->height >= 0 && glyph->height <= glyphBufferSize);
     }
@@ -66,17 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(input.data(), std::streamsize(input.size()));
     }
 
-    std::vector<unsigned char> bytes(input.begin(), input.end());
-    stbtt_fontinfo info;
-    bool opened = openFontData(bytes, info);
-
     static const std::u32string text = sampleText();
     std::unique_ptr<FontAtlas> atlas = loadTrueTypeFont(fontPath(), firstHeight);
-    FUZZ_CHECK((atlas != nullptr) == (opened && usablePixelHeight(firstHeight)));
     if (!atlas) {
         std::remove(fontPath().c_str());
         return 0;
     }
+    FUZZ_CHECK(usablePixelHeight(firstHeight));
+    auto [width, height] = fontCellSize(*atlas);
+    FUZZ_CHECK(width > 0 && width <= maxCellSize && height == firstHeight);
     ensureGlyphs(*atlas, text.substr(0, 0x80));
     checkGlyphs(*atlas);
     setPixelHeight(*atlas, secondHeight);

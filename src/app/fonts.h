@@ -20,6 +20,14 @@ extern FontAtlas* statusFont;
 // "fontscale" and "char"; needs the renderer.
 void createFonts();
 
+// Zooms the cell and the fonts in (doubling) or out (halving) from the size
+// start-up configured, within the zoom limits; false when the limit refuses.
+// Lays the page out again after a change.
+bool zoomFonts(bool in);
+
+// Back to the cell and font size start-up configured.
+void restoreConfiguredCell();
+
 // Frees every font, ending any streaming; before the renderer goes.
 void destroyFonts();
 

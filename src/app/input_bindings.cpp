@@ -12,7 +12,6 @@
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/shell.h"
-#include "doc/cell_limits.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/pixel_math.h"
@@ -50,28 +49,6 @@ void scrollToEnd() {
     scrollX = 0;
     scrollY = clampToInt(std::int64_t(docBounds.y) + docBounds.h - viewportHeight);
     needsRedraw = true;
-}
-
-void zoom(bool in) {
-    if (in) {
-        if (2 * cellWidth > maxZoomedCell || 2 * cellHeight > maxZoomedCell) {
-            return;
-        }
-        cellWidth *= 2;
-        cellHeight *= 2;
-    } else {
-        if (cellWidth / 2 < minZoomedCell || cellHeight / 2 < minZoomedCell) {
-            return;
-        }
-        cellWidth /= 2;
-        cellHeight /= 2;
-    }
-    // TrueType fonts are re-rasterised at the new cell height; a font that
-    // serves two roles gets the call twice, harmlessly.
-    setPixelHeight(*pageFont, cellHeight);
-    setPixelHeight(*promptFont, cellHeight);
-    setPixelHeight(*statusFont, cellHeight);
-    needsLayout = true;
 }
 
 void toggleFullscreen() {
@@ -139,13 +116,19 @@ const KeyBinding keyBindings[] = {
     {SDLK_PLUS,
      [](Modifiers m) {
          if (m.ctrl) {
-             zoom(true);
+             zoomFonts(true);
          }
      }},
     {SDLK_MINUS,
      [](Modifiers m) {
          if (m.ctrl) {
-             zoom(false);
+             zoomFonts(false);
+         }
+     }},
+    {SDLK_0,
+     [](Modifiers m) {
+         if (m.ctrl) {
+             restoreConfiguredCell();
          }
      }},
     {SDLK_c,

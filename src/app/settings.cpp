@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include "net/local_file.h"
+#include "text/font_face.h"
 
 namespace quillmoss {
 
@@ -41,6 +43,32 @@ void readPositivePair(std::istream& in, std::optional<std::pair<int, int>>& out,
     }
 }
 
+// "font ttf NAME SIZE": NAME is a font file ("path" or "path:index" of a
+// collection) or, when no file has that name and it is no path, a fontconfig
+// pattern of one or more words, looked up at start-up.
+void readTrueTypeFont(std::istream& in, std::optional<FontSetting>& out) {
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    if (words.size() < 2) {
+        return;
+    }
+    std::istringstream last(words.back());
+    int size;
+    if (!(last >> size) || !last.eof() || size <= 0 || size > maxCellSize) {
+        return;
+    }
+    words.pop_back();
+    std::string name = words.front();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        name += ' ' + words[i];
+    }
+    if (existingFontFile(name) || name.find('/') == std::string::npos) {
+        out = FontSetting{FontType::ttf, name, size};
+    }
+}
+
 void readFont(std::istream& in, std::optional<FontSetting>& out) {
     std::string type;
     if (!(in >> type)) {
@@ -51,13 +79,7 @@ void readFont(std::istream& in, std::optional<FontSetting>& out) {
     } else if (type == "vga") {
         out = FontSetting{FontType::vga, {}, 0};
     } else if (type == "ttf") {
-        std::string path;
-        int size;
-        std::error_code error;
-        if (in >> path >> size && size > 0 && size <= maxCellSize &&
-            std::filesystem::exists(path, error)) {
-            out = FontSetting{FontType::ttf, path, size};
-        }
+        readTrueTypeFont(in, out);
     }
 }
 

@@ -18,7 +18,7 @@ struct SettingColor {
     int b = 0;
 };
 
-// A TrueType font comes with its path and pixel size.
+// A TrueType font comes with its file or fontconfig pattern and pixel size.
 struct FontSetting {
     FontType fontType = FontType::vga;
     std::string fontFile;

@@ -9,6 +9,20 @@ FontAtlas::~FontAtlas() {
     if (texture) {
         SDL_DestroyTexture(texture);
     }
+    for (GlyphPage& page : pages) {
+        if (page.texture) {
+            SDL_DestroyTexture(page.texture);
+        }
+    }
+}
+
+SDL_Texture* glyphTexture(const FontAtlas& atlas, const AtlasGlyph& glyph) {
+    if (atlas.kind == AtlasKind::Static && atlas.isTrueType) {
+        return glyph.page >= 0 && std::size_t(glyph.page) < atlas.pages.size()
+                   ? atlas.pages[std::size_t(glyph.page)].texture
+                   : nullptr;
+    }
+    return atlas.texture;
 }
 
 bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out) {
@@ -25,15 +39,21 @@ bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out) {
     const AtlasGlyph& g = *found->second;
     out.src = {g.atlasX, g.atlasY, g.width, g.height};
     out.dst = {g.offsetX, g.offsetY, g.width, g.height};
-    out.texture = atlas.texture;
+    out.texture = glyphTexture(atlas, g);
     out.stretchToCell = atlas.isBitmap;
     out.advance = g.advance;
     return true;
 }
 
 void setTextColor(FontAtlas& atlas, SDL_Color color) {
+    atlas.inkColor = color;
     if (atlas.texture) {
         SDL_SetTextureColorMod(atlas.texture, color.r, color.g, color.b);
+    }
+    for (GlyphPage& page : atlas.pages) {
+        if (page.texture) {
+            SDL_SetTextureColorMod(page.texture, color.r, color.g, color.b);
+        }
     }
 }
 

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <SDL.h>
-#include <stb/stb_truetype.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "text/font_face.h"
+#include "text/font_lookup.h"
 
 namespace quillmoss {
 
 // One glyph entry of a font. Bitmap fonts fill all 256 entries at load time.
 struct AtlasGlyph {
     std::int32_t glyphIndex = 0;  // the font's glyph index; 0 = not measured (bitmap fonts keep 0)
+    std::int32_t face = 0;        // TrueType: which of the atlas's faces the glyph comes from
+    std::int32_t page = 0;        // static TrueType: which sheet texture holds the image
     std::int32_t offsetX = 0;     // image position relative to the cell's top-left corner
     std::int32_t offsetY = 0;
     std::int32_t advance = 0;
@@ -34,7 +40,7 @@ struct GlyphDraw {
 };
 
 enum class AtlasKind : std::int32_t {
-    Static = 0,     // every prepared glyph in one texture, rebuilt when glyphs are added
+    Static = 0,     // prepared glyphs in sheet textures that batches add to
     Streaming = 1,  // glyphs rasterised one by one into a strip while the prompt is open
 };
 
@@ -42,9 +48,26 @@ enum class AtlasKind : std::int32_t {
 // square; larger images are clipped to it. The streaming strip is this tall.
 inline constexpr int glyphBufferSize = 96;
 
+// One texture of a static TrueType sheet and a copy of its pixels, from
+// which it is made again when it must grow.
+struct GlyphPage {
+    SDL_Texture* texture = nullptr;
+    std::vector<Uint32> pixels;  // width x rows
+    int width = 0;
+    int rows = 0;  // the height of the texture
+};
+
+// Where the shelf packer of a static sheet puts the next image.
+struct ShelfCursor {
+    int page = 0;
+    int x = 0;
+    int rowTop = 0;
+    int rowHeight = 0;  // the height of the current row's first (tallest) image
+};
+
 // A loaded font: its glyph entries, the code points mapped to them and the
-// texture that holds their images (white ink, coverage in alpha). Owns the
-// texture, so it must go before the renderer that made it.
+// textures that hold their images (white ink, coverage in alpha). Owns the
+// textures, so it must go before the renderer that made them.
 class FontAtlas {
   public:
     FontAtlas() = default;
@@ -55,30 +78,54 @@ class FontAtlas {
     AtlasKind kind = AtlasKind::Static;
     bool isTrueType = false;
     bool isBitmap = false;
-    std::string fontPath;       // TrueType file, read again whenever glyphs must be made
+    FontLocation fontPath;      // the TrueType file and the face in it
     float pixelHeight = 16.0f;  // bitmap fonts store their cell height here
     int bitmapCellWidth = 0;
     int bitmapCellHeight = 0;
-    // Sized once when the font is loaded; glyphMap points into it.
-    std::vector<AtlasGlyph> glyphs;
+    // Entries only ever get added (until streaming ends), so glyphMap's
+    // pointers into them stay valid.
+    std::deque<AtlasGlyph> glyphs;
     // Only code points with a prepared glyph; several may share one entry.
     std::unordered_map<std::uint32_t, AtlasGlyph*> glyphMap;
+    // TrueType: the entry of each (face, glyph index) prepared so far.
+    std::unordered_map<std::uint64_t, AtlasGlyph*> glyphEntries;
+    // TrueType: code points neither the font nor a fallback font has; they
+    // draw as U+FFFD and are not looked for again.
+    std::unordered_set<std::uint32_t> absent;
+    // The bitmap font's sheet, or the streaming strip.
     SDL_Texture* texture = nullptr;
 
-    // Streaming only, between beginStreaming and endStreaming: the open font,
-    // the file bytes it points into and one glyph's coverage.
-    stbtt_fontinfo fontInfo{};
-    std::vector<unsigned char> fontData;
+    // TrueType: the open faces, the font's own first and then the fallback
+    // fonts opened so far; which fallback position each came from (-1 for the
+    // font's own) and the fallback list once a code point was missing.
+    std::vector<std::unique_ptr<FontFace>> faces;
+    std::vector<int> facePositions;
+    FallbackList fallbacks;
+    bool fallbacksSorted = false;
+
+    // Static TrueType: the sheet textures, where the next image goes, and
+    // the largest texture the renderer takes.
+    std::vector<GlyphPage> pages;
+    ShelfCursor shelf;
+    int maxSheetWidth = 0;
+    int maxSheetHeight = 0;
+    SDL_Color inkColor = {255, 255, 255, 255};
+
+    // Streaming only, between beginStreaming and endStreaming: one glyph's
+    // coverage.
     std::vector<unsigned char> scratch;
     bool streaming = false;
 };
+
+// The texture that holds a glyph's image.
+SDL_Texture* glyphTexture(const FontAtlas& atlas, const AtlasGlyph& glyph);
 
 // The drawable rectangle for a code point, falling back to U+FFFD. False when
 // neither is mapped: the caller leaves the cell empty. A streaming atlas first
 // rasterises the code point if it lacks it.
 bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out);
 
-// Sets the text colour of the atlas's ink, if it has a texture.
+// Sets the text colour of the atlas's ink, on every texture it has and will make.
 void setTextColor(FontAtlas& atlas, SDL_Color color);
 
 // Draws one code point into the cell whose top-left corner is at window pixel

@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "app/shell.h"
-#include "text/font_file.h"
 #include "text/glyph_sheet.h"
 #include "text/truetype_font.h"
 
@@ -30,84 +28,11 @@ int stripEnd(const FontAtlas& atlas) {
     return x;
 }
 
-}  // namespace
-
-std::unique_ptr<FontAtlas> createStreamingFont(const std::string& path, int pixelHeight) {
-    auto atlas = std::make_unique<FontAtlas>();
-    atlas->kind = AtlasKind::Streaming;
-    atlas->isTrueType = true;
-    atlas->fontPath = path;
-    atlas->pixelHeight = float(pixelHeight);
-    return atlas;
+std::uint64_t entryKey(int face, int glyph) {
+    return (std::uint64_t(std::uint32_t(face)) << 32) | std::uint32_t(glyph);
 }
 
-void beginStreaming(FontAtlas& atlas) {
-    if (atlas.kind != AtlasKind::Streaming || atlas.streaming) {
-        return;
-    }
-    std::optional<std::vector<unsigned char>> data = readWholeFile(atlas.fontPath);
-    if (!data) {
-        return;
-    }
-    atlas.fontData = std::move(*data);
-    if (!openFontData(atlas.fontData, atlas.fontInfo)) {
-        release(atlas.fontData);
-        return;
-    }
-    atlas.texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA8888, SDL_TEXTUREACCESS_STREAMING,
-                          streamingStripWidth, glyphBufferSize);
-    if (!atlas.texture) {
-        atlas.fontInfo = stbtt_fontinfo{};
-        release(atlas.fontData);
-        return;
-    }
-    SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
-    atlas.scratch.assign(std::size_t(glyphBufferSize) * glyphBufferSize, 0);
-    atlas.glyphMap.clear();
-    atlas.glyphs.assign(std::size_t(atlas.fontInfo.numGlyphs), AtlasGlyph{});
-    atlas.streaming = true;
-}
-
-void endStreaming(FontAtlas& atlas) {
-    if (atlas.kind != AtlasKind::Streaming || !atlas.streaming) {
-        return;
-    }
-    atlas.fontInfo = stbtt_fontinfo{};
-    release(atlas.fontData);
-    release(atlas.scratch);
-    atlas.glyphMap.clear();
-    atlas.glyphs.clear();
-    SDL_DestroyTexture(atlas.texture);
-    atlas.texture = nullptr;
-    atlas.streaming = false;
-}
-
-void addStreamingGlyph(FontAtlas& atlas, std::uint32_t codePoint) {
-    if (!atlas.streaming || codePoint > 0x10FFFF || atlas.glyphMap.contains(codePoint)) {
-        return;
-    }
-    int g = stbtt_FindGlyphIndex(&atlas.fontInfo, int(codePoint));
-    if (g <= 0 || std::size_t(g) >= atlas.glyphs.size()) {
-        return;
-    }
-    const int x = stripEnd(atlas);
-    FontGeometry geometry = fontGeometry(atlas.fontInfo, atlas.pixelHeight);
-    AtlasGlyph glyph = atlas.glyphs[std::size_t(g)];
-    measureGlyph(atlas.fontInfo, g, geometry, glyph);
-    if (x + glyph.width >= streamingStripWidth) {
-        return;  // the strip is full
-    }
-    glyph.atlasX = x;
-    glyph.atlasY = 0;
-    AtlasGlyph& entry = atlas.glyphs[std::size_t(g)];
-    entry = glyph;
-    atlas.glyphMap[codePoint] = &entry;
-
-    if (entry.width <= 0 || entry.height <= 0) {
-        return;
-    }
-    rasteriseGlyph(atlas.fontInfo, entry, geometry.scale, atlas.scratch);
+void upload(FontAtlas& atlas, const AtlasGlyph& entry, const std::vector<unsigned char>& coverage) {
     SDL_Rect area = {entry.atlasX, 0, entry.width, entry.height};
     void* pixels = nullptr;
     int pitch = 0;
@@ -118,10 +43,96 @@ void addStreamingGlyph(FontAtlas& atlas, std::uint32_t codePoint) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) +
                                               std::ptrdiff_t(i) * pitch);
         for (int j = 0; j < entry.width; ++j) {
-            row[j] = coveragePixel(atlas.scratch[std::size_t(glyphBufferSize * i + j)]);
+            row[j] = coveragePixel(coverage[std::size_t(i * entry.width + j)]);
         }
     }
     SDL_UnlockTexture(atlas.texture);
+}
+
+}  // namespace
+
+std::unique_ptr<FontAtlas> createStreamingFont(const std::string& name, int pixelHeight) {
+    auto atlas = std::make_unique<FontAtlas>();
+    atlas->kind = AtlasKind::Streaming;
+    atlas->isTrueType = true;
+    atlas->fontPath = existingFontFile(name).value_or(FontLocation{name, 0});
+    atlas->pixelHeight = float(pixelHeight);
+    return atlas;
+}
+
+void beginStreaming(FontAtlas& atlas) {
+    if (atlas.kind != AtlasKind::Streaming || atlas.streaming) {
+        return;
+    }
+    std::unique_ptr<FontFace> face = openFontFace(atlas.fontPath);
+    if (!face) {
+        return;
+    }
+    atlas.texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA8888, SDL_TEXTUREACCESS_STREAMING,
+                          streamingStripWidth, glyphBufferSize);
+    if (!atlas.texture) {
+        return;
+    }
+    SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
+    atlas.faces.push_back(std::move(face));
+    atlas.facePositions.push_back(-1);
+    atlas.scratch.reserve(std::size_t(glyphBufferSize) * glyphBufferSize);
+    atlas.streaming = true;
+}
+
+void endStreaming(FontAtlas& atlas) {
+    if (atlas.kind != AtlasKind::Streaming || !atlas.streaming) {
+        return;
+    }
+    atlas.glyphMap.clear();
+    atlas.glyphEntries.clear();
+    atlas.absent.clear();
+    atlas.glyphs.clear();
+    atlas.fallbacks.reset();
+    atlas.fallbacksSorted = false;
+    atlas.faces.clear();
+    atlas.facePositions.clear();
+    release(atlas.scratch);
+    SDL_DestroyTexture(atlas.texture);
+    atlas.texture = nullptr;
+    atlas.streaming = false;
+}
+
+void addStreamingGlyph(FontAtlas& atlas, std::uint32_t codePoint) {
+    if (!atlas.streaming || atlas.glyphMap.contains(codePoint) ||
+        atlas.absent.contains(codePoint)) {
+        return;
+    }
+    int face = 0;
+    int g = 0;
+    if (!findGlyph(atlas, codePoint, face, g)) {
+        atlas.absent.insert(codePoint);
+        return;
+    }
+    std::uint64_t key = entryKey(face, g);
+    if (auto known = atlas.glyphEntries.find(key); known != atlas.glyphEntries.end()) {
+        atlas.glyphMap[codePoint] = known->second;
+        return;
+    }
+    FontFace& font = *atlas.faces[std::size_t(face)];
+    setLineHeight(font, atlas.pixelHeight);
+    AtlasGlyph glyph;
+    glyph.face = face;
+    renderGlyph(font, g, fontGeometry(atlas.faces.front()->face, atlas.pixelHeight).baselineRow,
+                glyph, atlas.scratch);
+    const int x = stripEnd(atlas);
+    if (x + glyph.width >= streamingStripWidth) {
+        return;  // the strip is full
+    }
+    glyph.atlasX = x;
+    glyph.atlasY = 0;
+    AtlasGlyph& entry = atlas.glyphs.emplace_back(glyph);
+    atlas.glyphEntries[key] = &entry;
+    atlas.glyphMap[codePoint] = &entry;
+    if (entry.width > 0 && entry.height > 0) {
+        upload(atlas, entry, atlas.scratch);
+    }
 }
 
 }  // namespace quillmoss

@@ -14,20 +14,21 @@ namespace quillmoss {
 // The streaming strip: glyph images side by side along its top edge.
 inline constexpr int streamingStripWidth = 2048;
 
-// A new streaming atlas for the font file (the prompt font). Nothing is read
-// until streaming begins.
-std::unique_ptr<FontAtlas> createStreamingFont(const std::string& path, int pixelHeight);
+// A new streaming atlas for the font file ("path" or "path:index"), the
+// prompt font. Nothing is read until streaming begins.
+std::unique_ptr<FontAtlas> createStreamingFont(const std::string& name, int pixelHeight);
 
-// Reads and opens the font file and makes the empty strip, for a streaming
+// Opens the font file and makes the empty strip, for a streaming
 // atlas that is not streaming yet. When the file is no longer a usable font
 // the atlas stays idle and draws nothing.
 void beginStreaming(FontAtlas& atlas);
 
-// Drops every streamed glyph, the strip and the font data.
+// Drops every streamed glyph, the strip and the open faces.
 void endStreaming(FontAtlas& atlas);
 
-// Rasterises the code point's glyph into the strip if the atlas is streaming
-// and lacks it. A full strip takes no more glyphs until streaming restarts.
+// Rasterises the code point's glyph (from a fallback font when the font
+// lacks it) into the strip if the atlas is streaming and lacks it. A full strip takes no more
+// glyphs until streaming restarts.
 void addStreamingGlyph(FontAtlas& atlas, std::uint32_t codePoint);
 
 }  // namespace quillmoss

@@ -1,77 +1,131 @@
-// Static TrueType atlases: loading, glyph batches and new cell heights.
+// Static TrueType atlases: loading, glyph batches, fallback fonts and new
+// pixel heights.
 
 #include "text/truetype_font.h"
 
+#include <ft2build.h>
+#include FT_ADVANCES_H
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
-#include <string>
+#include <unordered_set>
 
 #include "doc/cell_limits.h"
 #include "doc/utf8.h"
-#include "text/font_file.h"
 #include "text/glyph_sheet.h"
 
 namespace quillmoss {
 
 namespace {
 
-int clipToGlyphBuffer(int low, int high) {
-    return int(std::clamp<std::int64_t>(std::int64_t(high) - low, 0, glyphBufferSize));
+std::uint64_t entryKey(int face, int glyph) {
+    return (std::uint64_t(std::uint32_t(face)) << 32) | std::uint32_t(glyph);
 }
 
-// The file is read again for every batch, so it may have been replaced by
-// another font since the atlas was sized.
-bool sameGlyphCount(const FontAtlas& atlas, const OpenFont& font) {
-    return std::size_t(font.info.numGlyphs) == atlas.glyphs.size();
+bool drawable(std::uint32_t c) {
+    return c >= 0x20 && c <= 0x10FFFF;
 }
 
-void printStatistics(const FontAtlas& atlas, int numGlyphs, Uint32 start) {
+void printStatistics(const FontAtlas& atlas, Uint32 start) {
     int mapped = int(atlas.glyphMap.size());
+    int numGlyphs = int(atlas.faces.front()->face->num_glyphs);
     std::printf("%d/%d %d%%  %d ms\n", mapped, numGlyphs,
-                int(float(mapped) * 100.0f / float(numGlyphs)), int(SDL_GetTicks() - start));
+                int(float(mapped) * 100.0f / float(std::max(numGlyphs, 1))),
+                int(SDL_GetTicks() - start));
     std::fflush(stdout);
 }
 
-bool addGlyphs(FontAtlas& atlas, std::u32string_view text, Uint32 start) {
-    if (text.empty()) {
+// The position in atlas.faces of the fallback font at list position, opened
+// on first use; -1 when it cannot be opened.
+int fallbackFace(FontAtlas& atlas, int position) {
+    auto known = std::find(atlas.facePositions.begin(), atlas.facePositions.end(), position);
+    if (known != atlas.facePositions.end()) {
+        std::size_t at = std::size_t(known - atlas.facePositions.begin());
+        return atlas.faces[at] ? int(at) : -1;
+    }
+    atlas.faces.push_back(openFontFace(fallbackLocation(*atlas.fallbacks, position)));
+    atlas.facePositions.push_back(position);
+    return atlas.faces.back() ? int(atlas.faces.size() - 1) : -1;
+}
+
+// Rasterises a new entry at the atlas's height; its image waits in images.
+void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<GlyphImage>& images) {
+    FontFace& face = *atlas.faces[std::size_t(entry.face)];
+    setLineHeight(face, atlas.pixelHeight);
+    int baselineRow = fontGeometry(atlas.faces.front()->face, atlas.pixelHeight).baselineRow;
+    GlyphImage image{&entry, {}};
+    renderGlyph(face, entry.glyphIndex, baselineRow, entry, image.coverage);
+    if (!entry.empty && entry.width > 0 && entry.height > 0) {
+        images.push_back(std::move(image));
+    }
+}
+
+// Maps the code point to its glyph's entry, making the entry if the glyph is
+// new; false when no font has the code point.
+bool mapCodePoint(FontAtlas& atlas, std::uint32_t c, std::vector<GlyphImage>& images) {
+    int face = 0;
+    int glyph = 0;
+    if (!findGlyph(atlas, c, face, glyph)) {
         return false;
     }
-    if (!atlas.glyphMap.empty() && std::all_of(text.begin(), text.end(), [&](char32_t c) {
-            return atlas.glyphMap.contains(std::uint32_t(c));
-        })) {
-        return false;
+    AtlasGlyph*& entry = atlas.glyphEntries[entryKey(face, glyph)];
+    if (!entry) {
+        entry = &atlas.glyphs.emplace_back();
+        entry->face = face;
+        entry->glyphIndex = glyph;
+        renderEntry(atlas, *entry, images);
     }
-    OpenFont font;
-    if (!openFontFile(atlas.fontPath, font) || !sameGlyphCount(atlas, font)) {
-        return false;
-    }
-    FontGeometry geometry = fontGeometry(font.info, atlas.pixelHeight);
-    int added = 0;
-    for (char32_t c : text) {
-        if (c > 0x10FFFF || atlas.glyphMap.contains(std::uint32_t(c))) {
-            continue;
-        }
-        int g = stbtt_FindGlyphIndex(&font.info, int(c));
-        // Index 0 is the font's missing-glyph shape; a broken map may name
-        // glyphs the font does not have.
-        if (g <= 0 || std::size_t(g) >= atlas.glyphs.size()) {
-            continue;
-        }
-        AtlasGlyph& entry = atlas.glyphs[std::size_t(g)];
-        if (entry.glyphIndex == 0) {
-            measureGlyph(font.info, g, geometry, entry);
-            entry.empty = stbtt_IsGlyphEmpty(&font.info, g);
-        }
-        atlas.glyphMap.emplace(std::uint32_t(c), &entry);
-        ++added;
-    }
-    if (added > 0) {
-        buildGlyphSheet(atlas, font.info, geometry.scale);
-    }
-    printStatistics(atlas, font.info.numGlyphs, start);
+    atlas.glyphMap[c] = entry;
     return true;
+}
+
+bool addGlyphs(FontAtlas& atlas, std::u32string_view text, Uint32 start) {
+    if (!atlas.isTrueType || atlas.kind != AtlasKind::Static || atlas.faces.empty()) {
+        return false;
+    }
+    std::vector<std::uint32_t> missing;
+    std::unordered_set<std::uint32_t> seen;
+    for (char32_t c : text) {
+        std::uint32_t cp = std::uint32_t(c);
+        if (drawable(cp) && !atlas.glyphMap.contains(cp) && !atlas.absent.contains(cp) &&
+            seen.insert(cp).second) {
+            missing.push_back(cp);
+        }
+    }
+    if (missing.empty()) {
+        return false;
+    }
+    std::vector<GlyphImage> images;
+    bool needsReplacement = false;
+    for (std::uint32_t c : missing) {
+        if (!mapCodePoint(atlas, c, images)) {
+            atlas.absent.insert(c);
+            needsReplacement = true;
+        }
+    }
+    if (needsReplacement && !atlas.glyphMap.contains(0xFFFD) && !atlas.absent.contains(0xFFFD) &&
+        !mapCodePoint(atlas, 0xFFFD, images)) {
+        atlas.absent.insert(0xFFFD);
+    }
+    if (!images.empty()) {
+        addToSheet(atlas, images);
+    }
+    printStatistics(atlas, start);
+    return true;
+}
+
+// The advance of the glyph in pixels at the face's size, rounded up; 0 when
+// the font has no glyph for the code point.
+int advanceOf(FT_Face face, char32_t c) {
+    FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(c));
+    FT_Fixed advance = 0;
+    if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_HINTING, &advance) != 0) {
+        return 0;
+    }
+    // 16.16 pixels, unhinted.
+    return int(std::clamp<std::int64_t>((std::int64_t(advance) + 0xFFFF) >> 16, 0, maxCellSize));
 }
 
 }  // namespace
@@ -86,44 +140,91 @@ FontGeometry fontGeometry(int ascent, int descent, int lineGap, float pixelHeigh
     g.scale = pixelHeight / float(ascent - descent + lineGap);
     g.halfGap = int(float(lineGap) * g.scale * 0.5f);
     g.baseline = float(ascent) * g.scale + float(g.halfGap);
+    g.baselineRow = int(std::floor(g.baseline));
     return g;
 }
 
-FontGeometry fontGeometry(const stbtt_fontinfo& font, float pixelHeight) {
-    int ascent, descent, lineGap;
-    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+FontGeometry fontGeometry(FT_Face face, float pixelHeight) {
+    int ascent = face->ascender;
+    int descent = face->descender;
+    int lineGap = lineUnits(face) - (ascent - descent);
+    if (ascent - descent + lineGap <= 0) {
+        return fontGeometry(int(face->units_per_EM), 0, 0, pixelHeight);
+    }
     return fontGeometry(ascent, descent, lineGap, pixelHeight);
 }
 
-void measureGlyph(const stbtt_fontinfo& font, int glyph, const FontGeometry& geometry,
-                  AtlasGlyph& entry) {
-    int advanceWidth, leftSideBearing;
-    stbtt_GetGlyphHMetrics(&font, glyph, &advanceWidth, &leftSideBearing);
-    int ix0, iy0, ix1, iy1;
-    stbtt_GetGlyphBitmapBox(&font, glyph, geometry.scale, geometry.scale, &ix0, &iy0, &ix1, &iy1);
-    entry.glyphIndex = glyph;
-    entry.width = clipToGlyphBuffer(ix0, ix1);
-    entry.height = clipToGlyphBuffer(iy0, iy1);
-    entry.offsetX = int(float(leftSideBearing) * geometry.scale);
-    entry.offsetY =
-        int(float(geometry.ascent) * geometry.scale + float(iy0) + float(geometry.halfGap));
-    entry.advance = int(float(advanceWidth) * geometry.scale);
-}
-
-std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& path, int pixelHeight) {
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight) {
     if (!usablePixelHeight(pixelHeight)) {
         return nullptr;
     }
-    OpenFont font;
-    if (!openFontFile(path, font)) {
+    std::optional<FontLocation> location = existingFontFile(name);
+    if (!location) {
+        return nullptr;
+    }
+    std::unique_ptr<FontFace> face = openFontFace(*location);
+    if (!face) {
         return nullptr;
     }
     auto atlas = std::make_unique<FontAtlas>();
     atlas->isTrueType = true;
-    atlas->fontPath = path;
+    atlas->fontPath = *location;
     atlas->pixelHeight = float(pixelHeight);
-    atlas->glyphs.assign(std::size_t(font.info.numGlyphs), AtlasGlyph{});
+    setLineHeight(*face, atlas->pixelHeight);
+    atlas->faces.push_back(std::move(face));
+    atlas->facePositions.push_back(-1);
+    setSheetLimits(*atlas);
     return atlas;
+}
+
+std::pair<int, int> fontCellSize(const FontAtlas& atlas) {
+    int height = std::max(1, int(std::ceil(atlas.pixelHeight)));
+    if (atlas.faces.empty()) {
+        return {std::max(1, height / 2), height};
+    }
+    FontFace& face = *atlas.faces.front();
+    setLineHeight(face, atlas.pixelHeight);
+    int width = FT_IS_FIXED_WIDTH(face.face) ? advanceOf(face.face, U'0') : 0;
+    if (width == 0) {
+        for (char32_t c = 0x20; c < 0x7F; ++c) {
+            width = std::max(width, advanceOf(face.face, c));
+        }
+    }
+    return {width > 0 ? width : std::max(1, height / 2), height};
+}
+
+bool findGlyph(FontAtlas& atlas, std::uint32_t codePoint, int& face, int& glyph) {
+    if (atlas.faces.empty() || !drawable(codePoint)) {
+        return false;
+    }
+    FT_Face own = atlas.faces.front()->face;
+    if (FT_UInt g = FT_Get_Char_Index(own, codePoint); g != 0 && FT_Long(g) < own->num_glyphs) {
+        face = 0;
+        glyph = int(g);
+        return true;
+    }
+    if (!atlas.fallbacksSorted) {
+        atlas.fallbacks = sortFallbackFonts(own);
+        atlas.fallbacksSorted = true;
+    }
+    if (!atlas.fallbacks) {
+        return false;
+    }
+    for (int position = nextFallbackWith(*atlas.fallbacks, 0, codePoint); position >= 0;
+         position = nextFallbackWith(*atlas.fallbacks, position + 1, codePoint)) {
+        int f = fallbackFace(atlas, position);
+        if (f < 0) {
+            continue;
+        }
+        FT_Face other = atlas.faces[std::size_t(f)]->face;
+        if (FT_UInt g = FT_Get_Char_Index(other, codePoint);
+            g != 0 && FT_Long(g) < other->num_glyphs) {
+            face = f;
+            glyph = int(g);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ensureGlyphs(FontAtlas& atlas, std::u32string_view text) {
@@ -141,21 +242,17 @@ void setPixelHeight(FontAtlas& atlas, int height) {
     if (!atlas.isTrueType || !usablePixelHeight(height)) {
         return;
     }
-    if (atlas.kind == AtlasKind::Streaming) {
-        atlas.pixelHeight = float(height);
-        return;
-    }
-    OpenFont font;
-    if (!openFontFile(atlas.fontPath, font) || !sameGlyphCount(atlas, font)) {
-        return;
-    }
     atlas.pixelHeight = float(height);
-    atlas.bitmapCellWidth = atlas.bitmapCellHeight = 0;
-    FontGeometry geometry = fontGeometry(font.info, atlas.pixelHeight);
-    for (AtlasGlyph& entry : atlas.glyphs) {
-        measureGlyph(font.info, entry.glyphIndex, geometry, entry);
+    if (atlas.kind == AtlasKind::Streaming || atlas.faces.empty()) {
+        return;
     }
-    buildGlyphSheet(atlas, font.info, geometry.scale);
+    atlas.bitmapCellWidth = atlas.bitmapCellHeight = 0;
+    clearSheet(atlas);
+    std::vector<GlyphImage> images;
+    for (AtlasGlyph& entry : atlas.glyphs) {
+        renderEntry(atlas, entry, images);
+    }
+    addToSheet(atlas, images);
 }
 
 }  // namespace quillmoss

@@ -1,12 +1,12 @@
 #pragma once
 
-// Static TrueType atlases: loading, glyph batches and new cell heights.
-
-#include <stb/stb_truetype.h>
+// Static TrueType atlases: loading, glyph batches, fallback fonts and new
+// pixel heights.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text/font_atlas.h"
 
@@ -14,43 +14,50 @@ namespace quillmoss {
 
 // Where a font's lines sit at a pixel height. The scaled ascent, descent and
 // line gap add up to exactly the pixel height, half of the gap above the
-// ascent.
+// ascent. Every glyph stands on the baseline's row, the floor of the exact
+// baseline, so glyphs of any height line up.
 struct FontGeometry {
     int ascent = 0;  // font units
     float scale = 0;
     int halfGap = 0;     // pixels above the ascent
     float baseline = 0;  // pixels below the top of the cell
+    int baselineRow = 0;
 };
 
 FontGeometry fontGeometry(int ascent, int descent, int lineGap, float pixelHeight);
-FontGeometry fontGeometry(const stbtt_fontinfo& font, float pixelHeight);
+FontGeometry fontGeometry(FT_Face face, float pixelHeight);
 
-// Measures glyph into entry: glyphIndex, image size (clipped to the glyph
-// buffer), offsets from the cell's top-left corner and advance. The empty flag
-// and the sheet position are left alone.
-void measureGlyph(const stbtt_fontinfo& font, int glyph, const FontGeometry& geometry,
-                  AtlasGlyph& entry);
-
-// Glyphs are made at pixel heights from 1 to the largest cell (maxCellSize);
-// the rasteriser is not safe far beyond that.
+// Glyphs are made at pixel heights from 1 to the largest cell (maxCellSize).
 bool usablePixelHeight(int height);
 
-// A new static atlas for the font file, with no glyph prepared yet; null when
-// the file cannot be opened as a font or the height is not usable.
-std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& path, int pixelHeight);
+// A new static atlas for a font file ("path", or "path:index" for a face of a
+// collection), with no glyph prepared yet; null when the file cannot be
+// opened as a font or the height is not usable. The face stays open in the
+// atlas: batches and new sizes read no file.
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight);
+
+// The cell the font's text fits at its pixel height: the advance of '0' for a
+// monospaced font, else the widest advance of printable ASCII, and the line
+// height, each rounded up.
+std::pair<int, int> fontCellSize(const FontAtlas& atlas);
+
+// The face and glyph that draw the code point: the font's own, else the
+// first fallback font whose character set has it. False when none has it.
+bool findGlyph(FontAtlas& atlas, std::uint32_t codePoint, int& face, int& glyph);
 
 // Prepares the glyphs of the text's code points that a static TrueType atlas
-// lacks, in one batch: the font file is read once and the sheet rebuilt once,
-// then the statistics line is printed. A text whose code points are all
-// mapped touches no file. False when nothing was read (empty text, all mapped,
-// or the file is no longer usable).
+// lacks, in one batch: the new images are added to the sheet, then the
+// statistics line is printed. Line ends and other control characters are
+// never drawn, so they never count; nor do code points no font has (they
+// draw as U+FFFD, which the batch then prepares). False when there was
+// nothing to prepare.
 bool ensureGlyphs(FontAtlas& atlas, std::u32string_view text);
 
 // ensureGlyphs for UTF-8 text, such as a link address for the status line.
 // True at once for a font that is not TrueType.
 bool ensureGlyphsUtf8(FontAtlas& atlas, std::string_view text);
 
-// A new cell height: a static TrueType atlas measures and rasterises its
+// A new pixel height: a static TrueType atlas measures and rasterises its
 // glyphs again at that height; a streaming one uses it for glyphs streamed
 // from now on; a bitmap font is stretched to the cell anyway. A height that
 // is not usable changes nothing.

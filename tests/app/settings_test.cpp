@@ -100,6 +100,16 @@ TEST_F(ReadSettings, FontsAndDownloadDirectory) {
     EXPECT_EQ(type(read("font ttf " + existing + " 4096")), 3);
     EXPECT_EQ(type(read("font ttf " + existing + " 4097")), 0);
     EXPECT_EQ(type(read("font ttf " + existing + " 18\nfont vga\n")), 2);  // the later line wins
+    // Words that name no file and no path are a fontconfig pattern; the last
+    // word is the size.
+    Settings named = read("font ttf DejaVu Sans Mono 16\n");
+    ASSERT_TRUE(named.font);
+    EXPECT_EQ(named.font->fontFile, "DejaVu Sans Mono");
+    EXPECT_EQ(named.font->fontSize, 16);
+    EXPECT_EQ(read("font ttf " + existing + ":1 12").font->fontFile, existing + ":1");
+    EXPECT_EQ(type(read("font ttf DejaVu Sans Mono")), 0);
+    EXPECT_EQ(type(read("font ttf 16")), 0);
+    EXPECT_EQ(type(read("font ttf DejaVu 16px")), 0);
     EXPECT_EQ(read("dldir /tmp/my downloads\n").dldir, "/tmp/my");
     EXPECT_EQ(read("dldir\n").dldir, std::nullopt);
 }

@@ -8,19 +8,14 @@ namespace quillmoss::test {
 
 // Debian's fonts-dejavu-core: a real font with TrueType outlines.
 inline const std::string dejaVuSansMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+inline const std::string dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// fonts-urw-base35: an OpenType font with CFF outlines.
+inline const std::string nimbusMonoOtf =
+    "/usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf";
+// fonts-wqy-microhei: a small CJK collection of two faces.
+inline const std::string wqyCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 std::vector<unsigned char> readBytes(const std::string& path);
-
-// Big-endian fields of a font file, for building broken copies.
-std::uint32_t get16(const std::vector<unsigned char>& bytes, std::size_t at);
-std::uint32_t get32(const std::vector<unsigned char>& bytes, std::size_t at);
-void put16(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value);
-void put32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value);
-
-// The position of the table record with the tag in the directory; the
-// table's offset and length follow at +8 and +12.
-std::size_t tableRecord(const std::vector<unsigned char>& bytes, const char* tag);
-std::size_t tableOffset(const std::vector<unsigned char>& bytes, const char* tag);
 
 // A file in the test's temporary directory, removed again at the end.
 class TempFile {

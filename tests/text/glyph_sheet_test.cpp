@@ -39,7 +39,8 @@ TEST(GlyphSheet, AnImageEndingAtTheRowLimitStartsANewRow) {
     std::vector<AtlasGlyph> glyphs = {sized(1000, 20), sized(1000, 30), sized(47, 10), sized(1, 10),
                                       sized(5, 12)};
     std::vector<AtlasGlyph*> order = pointers(glyphs);
-    SheetSize size = packGlyphs(order);
+    ShelfCursor cursor;
+    packGlyphs(cursor, sheetRowLimit, sheetRowLimit, order);
     EXPECT_EQ(glyphs[1].atlasX, 0);  // 30 high
     EXPECT_EQ(glyphs[0].atlasX, 1000);
     EXPECT_EQ(glyphs[4].atlasX, 2000);  // 12 high: ends at 2005
@@ -48,22 +49,44 @@ TEST(GlyphSheet, AnImageEndingAtTheRowLimitStartsANewRow) {
     EXPECT_EQ(glyphs[2].atlasY, 30);
     EXPECT_EQ(glyphs[3].atlasX, 47) << "the next glyph follows at its right edge";
     EXPECT_EQ(glyphs[3].atlasY, 30);
-    EXPECT_EQ(size.width, 2005);
-    EXPECT_EQ(size.height, 40);
 
     std::vector<AtlasGlyph> exact = {sized(1024, 8), sized(1023, 8), sized(1, 8), sized(1, 8)};
     std::vector<AtlasGlyph*> exactOrder = pointers(exact);
-    size = packGlyphs(exactOrder);
+    ShelfCursor fresh;
+    packGlyphs(fresh, sheetRowLimit, sheetRowLimit, exactOrder);
     EXPECT_EQ(exact[2].atlasX, 0) << "an image ending exactly at 2048 starts a new row";
     EXPECT_EQ(exact[2].atlasY, 8);
     EXPECT_EQ(exact[3].atlasX, 1);
-    EXPECT_EQ(size.width, 2047);
-    EXPECT_EQ(size.height, 16);
+}
 
-    std::vector<AtlasGlyph*> none;
-    size = packGlyphs(none);
-    EXPECT_EQ(size.width, 0);
-    EXPECT_EQ(size.height, 0);
+TEST(GlyphSheet, LaterBatchesContinueTheShelvesAndOpenNewPages) {
+    ShelfCursor cursor;
+    std::vector<AtlasGlyph> first = {sized(10, 20), sized(10, 20)};
+    std::vector<AtlasGlyph*> firstOrder = pointers(first);
+    packGlyphs(cursor, 64, 48, firstOrder);
+    // A lower glyph joins the row; a taller one opens a row below it; one
+    // that passes the page's height opens a new page.
+    std::vector<AtlasGlyph> lower = {sized(10, 12)};
+    std::vector<AtlasGlyph*> lowerOrder = pointers(lower);
+    packGlyphs(cursor, 64, 48, lowerOrder);
+    EXPECT_EQ(lower[0].atlasX, 20);
+    EXPECT_EQ(lower[0].atlasY, 0);
+    std::vector<AtlasGlyph> taller = {sized(10, 24), sized(10, 25), sized(100, 5), sized(5, 50)};
+    std::vector<AtlasGlyph*> tallerOrder = pointers(taller);
+    packGlyphs(cursor, 64, 48, tallerOrder);
+    EXPECT_EQ(taller[3].page, -1) << "taller than a page";
+    EXPECT_EQ(taller[2].page, -1) << "wider than a page";
+    EXPECT_EQ(taller[1].page, 0);
+    EXPECT_EQ(taller[1].atlasX, 0);
+    EXPECT_EQ(taller[1].atlasY, 20);
+    EXPECT_EQ(taller[0].atlasX, 10);
+    EXPECT_EQ(taller[0].atlasY, 20);
+    std::vector<AtlasGlyph> next = {sized(10, 26)};
+    std::vector<AtlasGlyph*> nextOrder = pointers(next);
+    packGlyphs(cursor, 64, 48, nextOrder);
+    EXPECT_EQ(next[0].page, 1);
+    EXPECT_EQ(next[0].atlasX, 0);
+    EXPECT_EQ(next[0].atlasY, 0);
 }
 
 TEST(GlyphSheet, ALargeBatchFillsSeveralRowsWithoutOverlaps) {
@@ -97,9 +120,10 @@ TEST(GlyphSheet, ALargeBatchFillsSeveralRowsWithoutOverlaps) {
     }
     EXPECT_GT(rows, 5);
     int w = 0, h = 0;
-    ASSERT_NE(atlas->texture, nullptr);
-    SDL_QueryTexture(atlas->texture, nullptr, nullptr, &w, &h);
-    EXPECT_LT(w, sheetRowLimit);
+    ASSERT_EQ(atlas->pages.size(), 1u);
+    ASSERT_NE(atlas->pages[0].texture, nullptr);
+    SDL_QueryTexture(atlas->pages[0].texture, nullptr, nullptr, &w, &h);
+    EXPECT_LE(w, sheetRowLimit);
     for (const AtlasGlyph* g : images) {
         EXPECT_LE(g->atlasY + g->height, h);
     }

@@ -31,9 +31,9 @@ TEST_F(StreamingFont, IdleUntilStreamingBegins) {
     EXPECT_EQ(fonts.size(), 1u) << "only the canvas's built-in font: the caller owns the atlas";
     EXPECT_EQ(atlas->kind, AtlasKind::Streaming);
     EXPECT_TRUE(atlas->isTrueType);
-    EXPECT_EQ(atlas->fontPath, file.path());
+    EXPECT_EQ(atlas->fontPath.path, file.path());
     EXPECT_EQ(atlas->pixelHeight, 16.0f);
-    EXPECT_TRUE(atlas->fontData.empty()) << "nothing is read at creation";
+    EXPECT_TRUE(atlas->faces.empty()) << "nothing is read at creation";
     GlyphDraw draw;
     EXPECT_FALSE(lookupGlyph(*atlas, U'A', draw));
     EXPECT_TRUE(atlas->glyphMap.empty());
@@ -41,8 +41,8 @@ TEST_F(StreamingFont, IdleUntilStreamingBegins) {
     beginStreaming(*atlas);
     ASSERT_TRUE(atlas->streaming);
     EXPECT_NE(atlas->texture, nullptr);
-    EXPECT_EQ(atlas->scratch.size(), std::size_t(glyphBufferSize * glyphBufferSize));
-    EXPECT_EQ(atlas->glyphs.size(), 3377u);
+    ASSERT_EQ(atlas->faces.size(), 1u);
+    EXPECT_EQ(atlas->faces[0]->face->num_glyphs, 3377);
     int w = 0, h = 0;
     SDL_QueryTexture(atlas->texture, nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 2048);
@@ -61,7 +61,7 @@ TEST_F(StreamingFont, IdleUntilStreamingBegins) {
     EXPECT_EQ(atlas->texture, nullptr);
     EXPECT_TRUE(atlas->glyphMap.empty());
     EXPECT_TRUE(atlas->glyphs.empty());
-    EXPECT_TRUE(atlas->fontData.empty());
+    EXPECT_TRUE(atlas->faces.empty());
     EXPECT_TRUE(atlas->scratch.empty());
     EXPECT_FALSE(lookupGlyph(*atlas, U'A', draw));
     endStreaming(*atlas);  // a second end does nothing
@@ -118,6 +118,16 @@ TEST_F(StreamingFont, ASizeChangeAppliesToGlyphsStreamedAfterIt) {
     EXPECT_GT(draw.src.h, 16);
 }
 
+TEST_F(StreamingFont, ACodePointTheFontLacksStreamsFromAFallbackFont) {
+    beginStreaming(*atlas);
+    GlyphDraw draw;
+    ASSERT_TRUE(lookupGlyph(*atlas, 0x4E00, draw));
+    const AtlasGlyph& ideograph = *atlas->glyphMap.at(0x4E00);
+    EXPECT_GT(ideograph.face, 0);
+    EXPECT_GT(draw.src.w, 8);
+    EXPECT_EQ(draw.texture, atlas->texture);
+}
+
 TEST_F(StreamingFont, AFileThatIsNoLongerAFontLeavesTheAtlasIdle) {
     for (const std::vector<unsigned char>& bytes :
          {std::vector<unsigned char>{}, std::vector<unsigned char>(5000, 0xAB)}) {
@@ -125,7 +135,7 @@ TEST_F(StreamingFont, AFileThatIsNoLongerAFontLeavesTheAtlasIdle) {
         beginStreaming(*atlas);
         EXPECT_FALSE(atlas->streaming);
         EXPECT_EQ(atlas->texture, nullptr);
-        EXPECT_TRUE(atlas->fontData.empty());
+        EXPECT_TRUE(atlas->faces.empty());
         GlyphDraw draw;
         EXPECT_FALSE(lookupGlyph(*atlas, U'A', draw));
     }

@@ -1,16 +1,21 @@
-// Tests of static TrueType atlases: geometry, loading, batches and new heights.
+// Tests of static TrueType atlases: geometry, loading, batches, fallback
+// fonts, the cell and new heights.
 
 #include "text/truetype_font.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include "app/fonts.h"
 #include "doc/cell_limits.h"
 #include "support/offscreen_canvas.h"
 #include "text/bitmap_font.h"
-#include "text/font_file.h"
 #include "text/font_fixtures.h"
+#include "text/glyph_sheet.h"
 #include "text/streaming_font.h"
 
 namespace quillmoss {
@@ -18,20 +23,6 @@ namespace {
 
 using testing::MatchesRegex;
 using Bytes = std::vector<unsigned char>;
-
-stbtt_fontinfo& dejaVu() {
-    static Bytes data = test::readBytes(test::dejaVuSansMono);
-    static stbtt_fontinfo info = [] {
-        stbtt_fontinfo font;
-        EXPECT_TRUE(openFontData(data, font));
-        return font;
-    }();
-    return info;
-}
-
-int glyphOf(char32_t c) {
-    return stbtt_FindGlyphIndex(&dejaVu(), int(c));
-}
 
 // Runs a batch and returns what it printed.
 std::string batchOutput(FontAtlas& atlas, std::u32string_view text, bool* result = nullptr) {
@@ -44,9 +35,14 @@ std::string batchOutput(FontAtlas& atlas, std::u32string_view text, bool* result
 }
 
 bool sameMeasurements(const AtlasGlyph& a, const AtlasGlyph& b) {
-    return a.glyphIndex == b.glyphIndex && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
-           a.advance == b.advance && a.empty == b.empty && a.atlasX == b.atlasX &&
-           a.atlasY == b.atlasY && a.width == b.width && a.height == b.height;
+    return a.glyphIndex == b.glyphIndex && a.face == b.face && a.offsetX == b.offsetX &&
+           a.offsetY == b.offsetY && a.advance == b.advance && a.empty == b.empty &&
+           a.width == b.width && a.height == b.height;
+}
+
+bool overlap(const AtlasGlyph& a, const AtlasGlyph& b) {
+    return a.page == b.page && a.atlasX < b.atlasX + b.width && b.atlasX < a.atlasX + a.width &&
+           a.atlasY < b.atlasY + b.height && b.atlasY < a.atlasY + a.height;
 }
 
 TEST(TrueTypeGeometry, TheLineGapIsPartOfThePixelHeight) {
@@ -54,46 +50,13 @@ TEST(TrueTypeGeometry, TheLineGapIsPartOfThePixelHeight) {
     EXPECT_FLOAT_EQ(g.scale, 0.016f);
     EXPECT_EQ(g.halfGap, 0);
     EXPECT_FLOAT_EQ(g.baseline, 12.8f);
+    EXPECT_EQ(g.baselineRow, 12);
 
     FontGeometry gap = fontGeometry(800, -200, 200, 16);
     EXPECT_FLOAT_EQ(gap.scale, 16.0f / 1200);
     EXPECT_EQ(gap.halfGap, 1);  // int(200 x 0.0133 x 0.5)
     EXPECT_FLOAT_EQ(gap.baseline, 800 * (16.0f / 1200) + 1);
-}
-
-TEST(TrueTypeGeometry, MeasuringARealGlyph) {
-    int ascent, descent, lineGap;
-    stbtt_GetFontVMetrics(&dejaVu(), &ascent, &descent, &lineGap);
-    ASSERT_EQ(ascent - descent + lineGap, 2384);
-    FontGeometry g = fontGeometry(dejaVu(), 16);
-    EXPECT_FLOAT_EQ(g.scale, 16.0f / 2384);
-    EXPECT_FLOAT_EQ(g.baseline, 1901 * (16.0f / 2384));  // 12.76 pixels
-
-    AtlasGlyph h;
-    h.atlasX = 5;  // the sheet position is the packer's
-    measureGlyph(dejaVu(), glyphOf(U'H'), g, h);
-    int ix0, iy0, ix1, iy1;
-    stbtt_GetGlyphBitmapBox(&dejaVu(), glyphOf(U'H'), g.scale, g.scale, &ix0, &iy0, &ix1, &iy1);
-    int advance, bearing;
-    stbtt_GetGlyphHMetrics(&dejaVu(), glyphOf(U'H'), &advance, &bearing);
-    EXPECT_EQ(h.glyphIndex, glyphOf(U'H'));
-    EXPECT_EQ(h.width, ix1 - ix0);
-    EXPECT_EQ(h.height, iy1 - iy0);
-    EXPECT_EQ(h.offsetX, int(bearing * g.scale));
-    EXPECT_EQ(h.offsetY, int(12.758389f + float(iy0)));
-    EXPECT_EQ(h.advance, 8);  // a monospaced font: 1233 units at 16 pixels
-    EXPECT_EQ(h.atlasX, 5);
-    // 'H' stands on the baseline: its image ends on the baseline's row.
-    EXPECT_EQ(h.offsetY + h.height, 12);
-    EXPECT_EQ(iy0, -11);
-    EXPECT_EQ(h.offsetY, 1);
-}
-
-TEST(TrueTypeGeometry, ImagesLargerThanTheGlyphBufferAreClipped) {
-    AtlasGlyph big;
-    measureGlyph(dejaVu(), glyphOf(U'W'), fontGeometry(dejaVu(), 400), big);
-    EXPECT_EQ(big.width, glyphBufferSize);
-    EXPECT_EQ(big.height, glyphBufferSize);
+    EXPECT_EQ(gap.baselineRow, 11);
 }
 
 class TrueTypeFont : public testing::Test {
@@ -101,62 +64,102 @@ class TrueTypeFont : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(canvas.ok());
         fonts.clear();
-        atlas = loadTrueTypeFont(file.path(), 16);
+        atlas = loadTrueTypeFont(test::dejaVuSansMono, 16);
         ASSERT_NE(atlas, nullptr);
     }
 
     test::OffscreenCanvas canvas{64, 64};
-    test::TempFile file{test::readBytes(test::dejaVuSansMono)};
     // Freed before the canvas's renderer.
     std::unique_ptr<FontAtlas> atlas;
 };
 
-TEST_F(TrueTypeFont, LoadingGivesAnEmptyStaticAtlas) {
+TEST_F(TrueTypeFont, LoadingGivesAnEmptyStaticAtlasWithItsFaceOpen) {
     EXPECT_TRUE(fonts.empty()) << "the caller owns the atlas";
     EXPECT_EQ(atlas->kind, AtlasKind::Static);
     EXPECT_TRUE(atlas->isTrueType);
     EXPECT_FALSE(atlas->isBitmap);
-    EXPECT_EQ(atlas->fontPath, file.path());
+    EXPECT_EQ(atlas->fontPath.path, test::dejaVuSansMono);
     EXPECT_EQ(atlas->pixelHeight, 16.0f);
-    EXPECT_EQ(atlas->glyphs.size(), std::size_t(dejaVu().numGlyphs));
+    ASSERT_EQ(atlas->faces.size(), 1u);
+    EXPECT_EQ(atlas->faces[0]->face->num_glyphs, 3377);
     EXPECT_TRUE(atlas->glyphMap.empty());
-    EXPECT_EQ(atlas->texture, nullptr);
+    EXPECT_TRUE(atlas->pages.empty());
     GlyphDraw draw;
     EXPECT_FALSE(lookupGlyph(*atlas, U'A', draw)) << "nothing is drawn before a batch";
 
     EXPECT_EQ(loadTrueTypeFont("/nonexistent.ttf", 16), nullptr);
     test::TempFile notAFont(Bytes(2000, 'x'));
     EXPECT_EQ(loadTrueTypeFont(notAFont.path(), 16), nullptr);
+    test::TempFile empty(Bytes{});
+    EXPECT_EQ(loadTrueTypeFont(empty.path(), 16), nullptr);
+    EXPECT_EQ(loadTrueTypeFont(test::dejaVuSansMono, 0), nullptr);
+    EXPECT_EQ(loadTrueTypeFont(test::dejaVuSansMono, maxCellSize + 1), nullptr);
     EXPECT_TRUE(fonts.empty());
 }
 
-// Heights from 1 to the largest cell; the rasteriser is not safe far past it.
-TEST_F(TrueTypeFont, HeightsPastTheLargestCellAreRefused) {
-    EXPECT_EQ(loadTrueTypeFont(file.path(), 0), nullptr);
-    EXPECT_EQ(loadTrueTypeFont(file.path(), maxCellSize + 1), nullptr);
-    EXPECT_TRUE(fonts.empty());
-    std::unique_ptr<FontAtlas> largest = loadTrueTypeFont(file.path(), maxCellSize);
-    ASSERT_NE(largest, nullptr);
-    setPixelHeight(*largest, 1 << 30);
-    EXPECT_EQ(largest->pixelHeight, float(maxCellSize));
+// CFF outlines and the faces of a collection load like TrueType outlines.
+TEST_F(TrueTypeFont, OpenTypeCffFontsAndCollectionsLoad) {
+    struct {
+        std::string name;
+        bool loads;
+    } cases[] = {
+        {test::nimbusMonoOtf, true},         {test::wqyCollection, true},
+        {test::wqyCollection + ":1", true},  {test::wqyCollection + ":7", false},
+        {test::dejaVuSansMono + ":0", true}, {test::dejaVuSansMono + ":x", false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<FontAtlas> font = loadTrueTypeFont(c.name, 16);
+        ASSERT_EQ(font != nullptr, c.loads) << c.name;
+        if (!font) {
+            continue;
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ensureGlyphs(*font, U"AW"));
+        testing::internal::GetCapturedStdout();
+        const AtlasGlyph* a = font->glyphMap.at(U'A');
+        EXPECT_EQ(a->face, 0) << c.name;
+        EXPECT_GT(a->width, 4) << c.name;
+        EXPECT_GT(a->height, 6) << c.name;
+        GlyphDraw draw;
+        ASSERT_TRUE(lookupGlyph(*font, U'W', draw));
+        EXPECT_NE(draw.texture, nullptr);
+    }
+    std::unique_ptr<FontAtlas> second = loadTrueTypeFont(test::wqyCollection + ":1", 16);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->fontPath.faceIndex, 1);
+    EXPECT_STRNE(second->faces[0]->face->family_name, "") << "a face of its own";
+}
+
+TEST_F(TrueTypeFont, AFileLargerThan64MiBIsRefusedBeforeItIsRead) {
+    std::string path = testing::TempDir() + "/quillmoss-huge-font.ttf";
+    { std::ofstream out(path, std::ios::binary); }
+    std::filesystem::resize_file(path, maxFontFileBytes + 1);  // sparse: nothing to read
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadTrueTypeFont(path, 16), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Ignoring font " + path + ": larger than 64 MiB\n");
+    std::filesystem::remove(path);
 }
 
 TEST_F(TrueTypeFont, ABatchMapsTheMissingCodePointsAndPrintsStatistics) {
     bool result = false;
-    EXPECT_THAT(batchOutput(*atlas, U"Hello World", &result),
+    EXPECT_THAT(batchOutput(*atlas, U"Hello World\n", &result),
                 MatchesRegex("8/3377 0%  [0-9]+ ms\n"));
     EXPECT_TRUE(result);
-    EXPECT_EQ(atlas->glyphMap.size(), 8u);  // H e l o space W r d
-    EXPECT_NE(atlas->texture, nullptr);
+    EXPECT_EQ(atlas->glyphMap.size(), 8u) << "H e l o space W r d; the line end never counts";
+    ASSERT_EQ(atlas->pages.size(), 1u);
+    EXPECT_NE(atlas->pages[0].texture, nullptr);
 
     GlyphDraw draw;
     ASSERT_TRUE(lookupGlyph(*atlas, U'H', draw));
-    const AtlasGlyph& h = atlas->glyphs[std::size_t(glyphOf(U'H'))];
+    const AtlasGlyph& h = *atlas->glyphMap.at(U'H');
     EXPECT_EQ(draw.src.x, h.atlasX);
     EXPECT_EQ(draw.src.w, h.width);
     EXPECT_EQ(draw.dst.y, h.offsetY);
     EXPECT_FALSE(draw.stretchToCell);
-    EXPECT_EQ(draw.texture, atlas->texture);
+    EXPECT_EQ(draw.texture, atlas->pages[0].texture);
+    // 'H' stands on the baseline: row 12 of a 16-pixel line of DejaVu.
+    EXPECT_EQ(h.offsetY + h.height, 12);
 
     // A space has no outline: mapped, no image.
     const AtlasGlyph& space = *atlas->glyphMap.at(U' ');
@@ -165,63 +168,86 @@ TEST_F(TrueTypeFont, ABatchMapsTheMissingCodePointsAndPrintsStatistics) {
     EXPECT_EQ(draw.src.w * draw.src.h, 0);
 }
 
-TEST_F(TrueTypeFont, ATextThatIsAllMappedTouchesNoFile) {
+TEST_F(TrueTypeFont, ASecondPageOfKnownCharactersDoesNothing) {
     batchOutput(*atlas, U"Hello");
-    SDL_Texture* sheet = atlas->texture;
+    const AtlasGlyph before = *atlas->glyphMap.at(U'H');
     bool result = true;
-    // Every successful read of the file prints a line; none comes.
-    EXPECT_EQ(batchOutput(*atlas, U"olleH", &result), "");
-    EXPECT_FALSE(result);
-    EXPECT_EQ(atlas->texture, sheet);
-    EXPECT_EQ(batchOutput(*atlas, U"", &result), "");
-    EXPECT_FALSE(result);
-}
-
-TEST_F(TrueTypeFont, APageOfMissingCodePointsReadsTheFileEveryTimeWithoutARebuild) {
-    // Ideographs: DejaVu has none of them.
-    for (int round = 0; round < 2; ++round) {
-        EXPECT_THAT(batchOutput(*atlas, U"\u4E00\u4E8C\u4E09"),
-                    MatchesRegex("0/3377 0%  [0-9]+ ms\n"));
-        EXPECT_EQ(atlas->texture, nullptr);
+    for (std::u32string_view page : {U"olleH", U"Hello\n\nHello\t\r", U""}) {
+        EXPECT_EQ(batchOutput(*atlas, page, &result), "");
+        EXPECT_FALSE(result);
     }
-    batchOutput(*atlas, U"A");
-    SDL_Texture* sheet = atlas->texture;
-    EXPECT_THAT(batchOutput(*atlas, U"\u4E00A"), MatchesRegex("1/3377 0%  [0-9]+ ms\n"));
-    EXPECT_EQ(atlas->texture, sheet) << "no glyph was added, so the sheet stays";
-    EXPECT_FALSE(atlas->glyphMap.contains(0x4E00));
+    EXPECT_TRUE(sameMeasurements(*atlas->glyphMap.at(U'H'), before));
+}
 
-    // Without a glyph or U+FFFD the cell stays empty; once U+FFFD is mapped,
-    // it stands in.
+TEST_F(TrueTypeFont, ANewBatchKeepsTheImagesTheSheetHas) {
+    batchOutput(*atlas, U"Hello");
+    const AtlasGlyph h = *atlas->glyphMap.at(U'H');
+    std::vector<Uint32> hPixels;
+    const GlyphPage& page = atlas->pages[0];
+    for (int i = 0; i < h.height; ++i) {
+        for (int j = 0; j < h.width; ++j) {
+            hPixels.push_back(page.pixels[std::size_t((h.atlasY + i) * page.width + h.atlasX + j)]);
+        }
+    }
+    std::u32string more;
+    for (char32_t c = 0xC0; c < 0x180; ++c) {
+        more += c;
+    }
+    batchOutput(*atlas, more);
+    const AtlasGlyph& after = *atlas->glyphMap.at(U'H');
+    EXPECT_EQ(after.atlasX, h.atlasX);
+    EXPECT_EQ(after.atlasY, h.atlasY);
+    EXPECT_EQ(after.page, h.page);
+    std::size_t k = 0;
+    for (int i = 0; i < h.height; ++i) {
+        for (int j = 0; j < h.width; ++j) {
+            ASSERT_EQ(
+                atlas->pages[0]
+                    .pixels[std::size_t((h.atlasY + i) * atlas->pages[0].width + h.atlasX + j)],
+                hPixels[k++]);
+        }
+    }
+    std::set<const AtlasGlyph*> images;
+    for (const auto& [c, g] : atlas->glyphMap) {
+        if (g->width > 0) {
+            images.insert(g);
+        }
+    }
+    for (const AtlasGlyph* a : images) {
+        for (const AtlasGlyph* b : images) {
+            EXPECT_TRUE(a == b || !overlap(*a, *b)) << a->glyphIndex << " " << b->glyphIndex;
+        }
+    }
+}
+
+TEST_F(TrueTypeFont, ACodePointTheFontLacksComesFromAFallbackFont) {
+    // DejaVu has no ideographs; the CJK font of the test packages has them.
+    EXPECT_THAT(batchOutput(*atlas, U"A\u4E00"), MatchesRegex("2/3377 0%  [0-9]+ ms\n"));
+    const AtlasGlyph& ideograph = *atlas->glyphMap.at(0x4E00);
+    EXPECT_GT(ideograph.face, 0);
+    EXPECT_GT(ideograph.width, 8);
+    EXPECT_LE(ideograph.offsetY + ideograph.height, 16) << "drawn into the same cell";
+    std::string family = atlas->faces[std::size_t(ideograph.face)]->face->family_name;
+    EXPECT_NE(family, "DejaVu Sans Mono");
     GlyphDraw draw;
-    EXPECT_FALSE(lookupGlyph(*atlas, 0x4E00, draw));
-    batchOutput(*atlas, U"\uFFFD");
     ASSERT_TRUE(lookupGlyph(*atlas, 0x4E00, draw));
+    EXPECT_NE(draw.texture, nullptr);
+    EXPECT_EQ(draw.src.w, ideograph.width);
+}
+
+TEST_F(TrueTypeFont, ACodePointNoFontHasDrawsTheReplacementGlyph) {
+    // The last code point of the last private-use plane: in no font.
+    bool result = false;
+    EXPECT_THAT(batchOutput(*atlas, U"\U0010FFFD", &result),
+                MatchesRegex("1/3377 0%  [0-9]+ ms\n"));
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(atlas->glyphMap.contains(0x10FFFD));
+    ASSERT_TRUE(atlas->glyphMap.contains(0xFFFD));
+    GlyphDraw draw;
+    ASSERT_TRUE(lookupGlyph(*atlas, 0x10FFFD, draw));
     EXPECT_EQ(draw.src.x, atlas->glyphMap.at(0xFFFD)->atlasX);
-}
-
-TEST_F(TrueTypeFont, CodePointsOfOneGlyphShareItsImage) {
-    // A copy of the font whose map sends the first code point of a group of
-    // its map to the glyph of 'H' as well.
-    Bytes bytes = test::readBytes(test::dejaVuSansMono);
-    std::size_t cmap = test::tableOffset(bytes, "cmap");
-    std::size_t groups = cmap + test::get32(bytes, cmap + 4 + 8 * 4 + 4) + 16;
-    std::size_t group = groups + 12 * 100;
-    char32_t extra = test::get32(bytes, group);
-    test::put32(bytes, group + 8, std::uint32_t(glyphOf(U'H')));
-    file.write(bytes);
-
-    EXPECT_THAT(batchOutput(*atlas, std::u32string(U"H") + extra),
-                MatchesRegex("2/3377 0%  [0-9]+ ms\n"));
-    ASSERT_EQ(atlas->glyphMap.size(), 2u);
-    EXPECT_EQ(atlas->glyphMap.at(U'H'), atlas->glyphMap.at(extra));
-    GlyphDraw a, b;
-    ASSERT_TRUE(lookupGlyph(*atlas, U'H', a));
-    ASSERT_TRUE(lookupGlyph(*atlas, extra, b));
-    EXPECT_TRUE(SDL_RectEquals(&a.src, &b.src));
-}
-
-TEST_F(TrueTypeFont, CodePointsNoFontHoldsAreNeverMapped) {
-    batchOutput(*atlas, U"A");
+    EXPECT_EQ(batchOutput(*atlas, U"\U0010FFFD", &result), "") << "not looked for again";
+    EXPECT_FALSE(result);
     batchOutput(*atlas, std::u32string{char32_t(0xFFFFFF80), char32_t(0x110000), 0x1FFFFF});
     EXPECT_EQ(atlas->glyphMap.size(), 1u);
 }
@@ -240,20 +266,50 @@ TEST_F(TrueTypeFont, Utf8TextIsDecodedFirst) {
     EXPECT_EQ(bitmap.glyphMap.size(), 267u);
 }
 
+TEST_F(TrueTypeFont, TheCellFollowsTheFont) {
+    // DejaVu Sans Mono: '0' is 1233 of 2384 units per line.
+    struct {
+        int size;
+        int width;
+    } cases[] = {{12, 7}, {16, 9}, {24, 13}};
+    for (const auto& c : cases) {
+        std::unique_ptr<FontAtlas> font = loadTrueTypeFont(test::dejaVuSansMono, c.size);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(fontCellSize(*font), std::pair(c.width, c.size)) << c.size;
+    }
+    // A proportional font: every printable ASCII letter fits its cell.
+    std::unique_ptr<FontAtlas> sans = loadTrueTypeFont(test::dejaVuSans, 16);
+    ASSERT_NE(sans, nullptr);
+    auto [width, height] = fontCellSize(*sans);
+    std::u32string ascii;
+    for (char32_t c = 0x21; c < 0x7F; ++c) {
+        ascii += c;
+    }
+    batchOutput(*sans, ascii);
+    for (char32_t c : ascii) {
+        const AtlasGlyph& g = *sans->glyphMap.at(c);
+        EXPECT_LE(g.advance, width) << char(c);
+        EXPECT_LE(g.offsetX + g.width, width + 1) << char(c);
+    }
+    EXPECT_EQ(height, 16);
+    EXPECT_GT(width, sans->glyphMap.at(U'i')->advance);
+}
+
 TEST_F(TrueTypeFont, ZoomRasterisesAgainAndZoomingBackRestoresTheMeasurements) {
     std::u32string ascii;
     for (char32_t c = 0x20; c < 0x7F; ++c) {
         ascii += c;
     }
     batchOutput(*atlas, ascii);
-    const std::vector<AtlasGlyph> before = atlas->glyphs;
+    const std::deque<AtlasGlyph> before = atlas->glyphs;
     const int hHeight = atlas->glyphMap.at(U'H')->height;
 
     testing::internal::CaptureStdout();
     setPixelHeight(*atlas, 32);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no statistics for a size change";
     EXPECT_EQ(atlas->pixelHeight, 32.0f);
-    EXPECT_NE(atlas->texture, nullptr);
+    ASSERT_FALSE(atlas->pages.empty());
+    EXPECT_NE(atlas->pages[0].texture, nullptr);
     EXPECT_NEAR(atlas->glyphMap.at(U'H')->height, 2 * hHeight, 1);
     EXPECT_EQ(atlas->glyphMap.at(U'H')->advance, 16);
     EXPECT_TRUE(atlas->glyphMap.at(U' ')->empty);
@@ -261,30 +317,69 @@ TEST_F(TrueTypeFont, ZoomRasterisesAgainAndZoomingBackRestoresTheMeasurements) {
     setPixelHeight(*atlas, 16);
     ASSERT_EQ(atlas->glyphs.size(), before.size());
     for (std::size_t g = 0; g < before.size(); ++g) {
-        if (before[g].glyphIndex != 0) {
-            EXPECT_TRUE(sameMeasurements(atlas->glyphs[g], before[g])) << "glyph " << g;
-        }
+        EXPECT_TRUE(sameMeasurements(atlas->glyphs[g], before[g])) << "glyph " << g;
     }
-
-    // Nonsense heights, and a file that is no longer a font, change nothing.
     setPixelHeight(*atlas, 0);
     setPixelHeight(*atlas, -16);
-    file.write(Bytes(100, 0));
-    setPixelHeight(*atlas, 32);
+    setPixelHeight(*atlas, 1 << 30);
     EXPECT_EQ(atlas->pixelHeight, 16.0f);
-    EXPECT_TRUE(sameMeasurements(atlas->glyphs[std::size_t(glyphOf(U'H'))],
-                                 before[std::size_t(glyphOf(U'H'))]));
-    bool result = true;
-    EXPECT_EQ(batchOutput(*atlas, U"\u00E9", &result), "");
-    EXPECT_FALSE(result);
 }
 
-TEST_F(TrueTypeFont, AFileReplacedByAnotherFontIsNotUsed) {
-    file.write(test::readBytes("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
-    bool result = true;
-    EXPECT_EQ(batchOutput(*atlas, U"A", &result), "");
-    EXPECT_FALSE(result);
-    EXPECT_TRUE(atlas->glyphMap.empty());
+// More glyphs than one sheet texture holds go to further textures; every one
+// is drawn.
+TEST_F(TrueTypeFont, ASheetPastTheLargestTextureGoesOnInANewOne) {
+    std::unique_ptr<FontAtlas> cjk = loadTrueTypeFont(test::wqyCollection, 96);
+    ASSERT_NE(cjk, nullptr);
+    cjk->maxSheetWidth = cjk->maxSheetHeight = 1024;
+    std::u32string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 6000; ++c) {
+        text += c;
+    }
+    batchOutput(*cjk, text);
+    ASSERT_EQ(cjk->glyphMap.size(), 6000u);
+    EXPECT_GT(cjk->pages.size(), 10u);
+    std::vector<std::vector<const AtlasGlyph*>> byPage(cjk->pages.size());
+    for (const auto& [c, g] : cjk->glyphMap) {
+        ASSERT_GE(g->page, 0);
+        ASSERT_GT(g->width * g->height, 0) << std::hex << c;
+        byPage[std::size_t(g->page)].push_back(g);
+    }
+    for (std::size_t p = 0; p < cjk->pages.size(); ++p) {
+        const GlyphPage& page = cjk->pages[p];
+        ASSERT_NE(page.texture, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(page.texture, nullptr, nullptr, &w, &h);
+        EXPECT_LE(w, 1024);
+        EXPECT_LE(h, 1024);
+        for (const AtlasGlyph* g : byPage[p]) {
+            EXPECT_LE(g->atlasX + g->width, w);
+            EXPECT_LE(g->atlasY + g->height, h);
+            Uint32 ink = 0;
+            for (int i = 0; i < g->height; ++i) {
+                for (int j = 0; j < g->width; ++j) {
+                    ink |= page.pixels[std::size_t((g->atlasY + i) * page.width + g->atlasX + j)] &
+                           0xFF;
+                }
+            }
+            EXPECT_NE(ink, 0u) << "glyph " << g->glyphIndex;
+            for (const AtlasGlyph* other : byPage[p]) {
+                ASSERT_TRUE(g == other || !overlap(*g, *other));
+            }
+        }
+    }
+    // The last ideograph, drawn from the last texture, reads back as ink.
+    test::OffscreenCanvas big(96, 96);
+    ASSERT_TRUE(big.ok());
+    std::unique_ptr<FontAtlas> last = loadTrueTypeFont(test::wqyCollection, 96);
+    last->maxSheetWidth = last->maxSheetHeight = 1024;
+    batchOutput(*last, text);
+    setTextColor(*last, {255, 255, 255, 255});
+    drawCell(*last, text.back(), 0, 0);
+    int lit = 0;
+    for (Uint32 p : big.pixels()) {
+        lit += (p & 0xFFFFFF) != 0;
+    }
+    EXPECT_GT(lit, 200);
 }
 
 TEST(PixelHeight, BitmapAndStreamingFonts) {

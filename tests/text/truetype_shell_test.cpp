@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/fonts.h"
+#include "app/input_bindings.h"
 #include "app/link_focus.h"
 #include "app/main_loop.h"
 #include "app/painter.h"
@@ -61,7 +62,7 @@ class TrueTypeShell : public testing::Test {
     void SetUp() override { settings.font = FontSetting{FontType::ttf, test::dejaVuSansMono, 16}; }
 };
 
-TEST_F(TrueTypeShell, StartUpGivesEachRoleItsOwnFontAndKeepsTheCell) {
+TEST_F(TrueTypeShell, StartUpGivesEachRoleItsOwnFontAndTheCellOfTheFont) {
     OffscreenCanvas canvas(320, 200);
     ASSERT_TRUE(canvas.ok());
     ASSERT_EQ(fonts.size(), 4u);
@@ -77,8 +78,96 @@ TEST_F(TrueTypeShell, StartUpGivesEachRoleItsOwnFontAndKeepsTheCell) {
         EXPECT_EQ(f->pixelHeight, 16.0f);
     }
     EXPECT_FALSE(promptFont->streaming);
+    EXPECT_EQ(cellWidth, 9);  // '0' of DejaVu Sans Mono: 8.3 pixels
+    EXPECT_EQ(cellHeight, 16);
+}
+
+TEST_F(TrueTypeShell, AFontIsFoundByItsNameAndAnUnknownNameIsIgnored) {
+    settings.font = FontSetting{FontType::ttf, "DejaVu Sans Mono", 16};
+    {
+        OffscreenCanvas canvas(320, 200);
+        ASSERT_TRUE(canvas.ok());
+        ASSERT_TRUE(pageFont->isTrueType);
+        EXPECT_EQ(pageFont->fontPath.path, test::dejaVuSansMono);
+        EXPECT_EQ(promptFont->fontPath.path, test::dejaVuSansMono);
+        EXPECT_EQ(cellWidth, 9);
+    }
+    test::resetState();
+    settings.font = FontSetting{FontType::ttf, "Quillmoss No Such Face", 16};
+    testing::internal::CaptureStderr();
+    OffscreenCanvas canvas(320, 200);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Ignoring font Quillmoss No Such Face: no installed font matches it\n");
+    EXPECT_TRUE(pageFont->isBitmap);
     EXPECT_EQ(cellWidth, 8);
     EXPECT_EQ(cellHeight, 16);
+}
+
+TEST_F(TrueTypeShell, ZoomingBackGivesTheConfiguredCellAtEverySize) {
+    struct {
+        int size;
+        int width;
+    } cases[] = {{12, 7}, {16, 9}, {24, 13}};
+    for (const auto& c : cases) {
+        test::resetState();
+        settings.font = FontSetting{FontType::ttf, test::dejaVuSansMono, c.size};
+        OffscreenCanvas canvas(320, 200);
+        ASSERT_TRUE(canvas.ok());
+        ASSERT_EQ(cellWidth, c.width) << c.size;
+        ASSERT_EQ(cellHeight, c.size);
+        ASSERT_TRUE(zoomFonts(true));
+        EXPECT_EQ(cellWidth, 2 * c.width);
+        EXPECT_EQ(pageFont->pixelHeight, float(2 * c.size));
+        ASSERT_TRUE(zoomFonts(false));
+        EXPECT_EQ(cellWidth, c.width) << c.size;
+        EXPECT_EQ(cellHeight, c.size);
+        EXPECT_EQ(pageFont->pixelHeight, float(c.size));
+        // Halving an odd width and doubling it again would lose a pixel.
+        if (zoomFonts(false)) {
+            zoomFonts(false);
+            ASSERT_TRUE(zoomFonts(true));
+            EXPECT_EQ(cellWidth, c.width) << c.size;
+            EXPECT_EQ(cellHeight, c.size);
+        }
+        zoomFonts(true);
+        restoreConfiguredCell();
+        EXPECT_EQ(cellWidth, c.width);
+        EXPECT_EQ(cellHeight, c.size);
+        EXPECT_EQ(statusFont->pixelHeight, float(c.size));
+        EXPECT_EQ(promptFont->pixelHeight, float(c.size));
+    }
+}
+
+// Every capital stands on one baseline, the accented ones too.
+TEST_F(TrueTypeShell, AccentedCapitalsSitOnTheBaseline) {
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    fgColor = orange;
+    pageState = {"a.txt", "text/plain",
+                 "H\xC3\x89\xC3\x80\xC3\x96\xC3\x85"
+                 "E"};
+    needsLayout = true;
+    installDocument();
+    glyphCheckPending = true;
+    testing::internal::CaptureStdout();
+    paintPage();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(scrollX, 0);
+    std::vector<int> lowest;
+    for (int cell = 0; cell < 6; ++cell) {
+        int bottom = -1;
+        for (int y = 0; y < cellHeight; ++y) {
+            for (int x = cell * cellWidth; x < (cell + 1) * cellWidth; ++x) {
+                // Ink of at least half coverage.
+                if (canvas.pixel(x, y).r >= 128) {
+                    bottom = y;
+                }
+            }
+        }
+        lowest.push_back(bottom);
+    }
+    EXPECT_EQ(lowest, std::vector<int>(6, lowest[0]));
+    EXPECT_GT(lowest[0], 8);
 }
 
 TEST_F(TrueTypeShell, AFileThatIsNotAFontKeepsTheBuiltInFontForEveryRole) {
@@ -116,15 +205,15 @@ TEST_F(TrueTypeShell, TheFirstPaintOfANewPageAddsItsGlyphsInTheTextColour) {
     EXPECT_FALSE(glyphCheckPending);
     ASSERT_EQ(scrollX, 0);
 
-    // 'H' of DejaVu Sans Mono at 16 pixels: rows 1 to 11 of its cell.
-    Ink h = inkIn(canvas, {0, 0, 8, 16}, orange, black);
+    // 'H' of DejaVu Sans Mono at 16 pixels: rows 1 to 11 of its 9-pixel cell.
+    Ink h = inkIn(canvas, {0, 0, 9, 16}, orange, black);
     EXPECT_GT(h.full, 10);
     EXPECT_EQ(h.other, 0);
-    EXPECT_EQ(inkIn(canvas, {0, 12, 8, 4}, orange, black).background, 32) << "below the baseline";
-    Ink e = inkIn(canvas, {8, 0, 8, 16}, orange, black);
+    EXPECT_EQ(inkIn(canvas, {0, 12, 9, 4}, orange, black).background, 36) << "below the baseline";
+    Ink e = inkIn(canvas, {9, 0, 9, 16}, orange, black);
     EXPECT_GT(e.full + e.blended, 10) << "the second cell";
     EXPECT_EQ(e.other, 0);
-    EXPECT_EQ(inkIn(canvas, {16, 0, 8, 16}, orange, black).background, 128);
+    EXPECT_EQ(inkIn(canvas, {18, 0, 9, 16}, orange, black).background, 144);
 
     // The next paint of the same page reads no file.
     testing::internal::CaptureStdout();
@@ -150,7 +239,7 @@ TEST_F(TrueTypeShell, TheStatusLineDrawsTheFocusedAddressWithItsOwnFont) {
     paintPage();
     paintStatusLine({0, 0}, docLinks[0].target);
     // The 'h' in the first cell of the bottom row.
-    Ink status = inkIn(canvas, {0, 200 - 16, 8, 16}, orange, black);
+    Ink status = inkIn(canvas, {0, 200 - 16, 9, 16}, orange, black);
     EXPECT_GT(status.full, 0);
     EXPECT_GT(status.full + status.blended, 10);
     EXPECT_EQ(status.other, 0);
@@ -173,6 +262,26 @@ TEST_F(TrueTypeShell, ThePromptBarStreamsItsGlyphsWhileItIsOpen) {
     EXPECT_FALSE(promptFont->streaming);
     EXPECT_TRUE(promptFont->glyphMap.empty());
     EXPECT_EQ(promptFont->texture, nullptr);
+}
+
+TEST_F(TrueTypeShell, CtrlZeroReturnsToTheConfiguredCellWithTheBuiltInFontToo) {
+    settings.font.reset();
+    settings.charSize = std::pair{10, 20};
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_PLUS;
+    event.key.keysym.mod = KMOD_LCTRL;
+    handleKeyDown(event.key);
+    handleKeyDown(event.key);
+    EXPECT_EQ(cellWidth, 40);
+    event.key.keysym.sym = SDLK_0;
+    needsLayout = false;
+    handleKeyDown(event.key);
+    EXPECT_EQ(cellWidth, 10);
+    EXPECT_EQ(cellHeight, 20);
+    EXPECT_TRUE(needsLayout);
 }
 
 TEST_F(TrueTypeShell, APromptFontWhoseFileBrokeDrawsNoText) {
