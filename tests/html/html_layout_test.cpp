@@ -65,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "<style>p { x: y }</style><title>T</title>more</head><body>y</body></html>",
                      {"y"},
                      "T"},
+        DocumentCase{"TitleReferencesAreDecodedAfterTrimming",
+                     "<html><head><title> &#32;&lt;Fish &amp; Chips&gt; &copy; &#x41;&amp&nbsp;\n"
+                     "</title></head><body></body></html>",
+                     {""},
+                     " <Fish & Chips> \xC2\xA9 A&amp\xC2\xA0"},
         DocumentCase{"LastTitleRunCounts",
                      "<html><head><title>a<b>c</b></title></head><body></body></html>",
                      {""},
