@@ -70,9 +70,9 @@ void popElement(HtmlLayoutContext& context);
 void setIndent(HtmlLayoutContext& context, std::int64_t indent);
 void addIndent(HtmlLayoutContext& context, std::int64_t delta);
 
-// Records a link with the two views, their references decoded. Throws std::bad_alloc, which
-// the layout shows like any exhaustion of memory, when the links would hold
-// more bytes than allowed.
+// Records a link with the two views, their references decoded. Throws
+// std::bad_alloc, which the layout shows like any exhaustion of memory, when
+// the links would hold more bytes than allowed.
 void addLink(HtmlLayoutContext& context, std::uint64_t start, std::uint64_t end,
              std::string_view target, std::string_view anchor);
 
