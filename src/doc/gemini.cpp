@@ -39,7 +39,7 @@ void appendLinkLine(LayoutWriter& writer, std::string_view line, std::vector<Lin
     std::string_view target = rest.substr(0, findFirstOf(rest, blanks));
     std::string_view label = skipBlanks(rest.substr(target.size()));
     std::uint64_t start = writer.text.size();
-    writer.appendDecoded(label.empty() ? target : label, true);
+    writer.appendDecoded(label.empty() ? target : label, true, LineFeed::Breaks);
     writer.breakLine();
     links.push_back({start, writer.text.size(), std::string(target), {}});
 }

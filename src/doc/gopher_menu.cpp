@@ -57,12 +57,12 @@ std::string itemTarget(const MenuItem& item) {
 void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& links) {
     MenuItem item;
     if (!parseItem(line, item)) {
-        writer.appendDecoded(line, true);
+        writer.appendDecoded(line, true, LineFeed::Breaks);
         writer.breakLine();
         return;
     }
     std::uint64_t start = writer.text.size();
-    writer.appendDecoded(item.display, true);
+    writer.appendDecoded(item.display, true, LineFeed::Breaks);
     std::uint64_t end = writer.text.size();
     writer.breakLine();
     if (item.type != 'i' && item.type != '3') {

@@ -10,6 +10,14 @@ void appendHardWrapped(LayoutWriter& writer, std::string_view line) {
     while (p < end) {
         char32_t c;
         p = decodeUtf8(p, end, c);
+        // A line end (from an over-long form) needs no wrap test after it.
+        if (c == U'\n') {
+            writer.breakLine();
+            continue;
+        }
+        if (c == U'\r') {
+            continue;
+        }
         if (c == U'\t') {
             writer.append(U' ');
         } else if (c >= 32) {

@@ -7,7 +7,8 @@
 namespace quillmoss {
 
 // Appends one source line verbatim, one code point per cell: TAB shows as a
-// space and other control characters are dropped. After every code point,
+// space, a decoded LF is breakLine(), and CR and the other control
+// characters are dropped. After every code point other than CR and LF,
 // dropped ones included, the row is broken with breakLine() (no indent) when
 // one more cell would pass the wrap width, so long lines continue from the
 // first column instead of being cut.

@@ -68,7 +68,7 @@ bool LayoutWriter::overflows(std::size_t n) const {
     return std::int64_t(x) + std::int64_t(n) * cell.width > area.w;
 }
 
-void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace) {
+void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace, LineFeed lineFeed) {
     // Decoded into a small buffer and appended a buffer at a time, which
     // costs one copy instead of one push per code point.
     constexpr std::size_t chunkSize = 256;
@@ -90,6 +90,14 @@ void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace) {
         }
         if (c == U'\t' && tabAsSpace) {
             c = U' ';
+        } else if (c == U'\n' && lineFeed != LineFeed::Dropped) {
+            flush();
+            if (lineFeed == LineFeed::Breaks) {
+                breakLine();
+            } else {
+                newLine();
+            }
+            continue;
         } else if (c < 32) {
             continue;
         }
@@ -160,7 +168,7 @@ void LayoutWriter::appendFlowing(std::string_view bytes, bool plain) {
                 newLine();
             }
         }
-        appendDecoded(word, plain);
+        appendDecoded(word, plain, plain ? LineFeed::Breaks : LineFeed::NewLine);
     }
 }
 

@@ -7,6 +7,14 @@
 
 namespace quillmoss {
 
+// What a decoded LF does when text is appended code point by code point. The
+// bytes of a line never hold one; an over-long form (C0 8A) decodes to it.
+enum class LineFeed {
+    Dropped,  // like any other control character
+    Breaks,   // breakLine()
+    NewLine,  // newLine()
+};
+
 // The append state every layout builds its text through. It keeps x and y in
 // step with the text: x = (code points since the last '\n') x cell.width and
 // y = (number of '\n') x cell.height; a position past the largest int stays
@@ -38,14 +46,18 @@ struct LayoutWriter {
     // A token that stays on one row; wraps before it when it would overflow.
     void appendRun(std::string_view bytes);
     // Flowing text wrapped at word boundaries, continuing with indent and prefix.
-    // Stops at the first CR or LF that begins a word.
+    // Stops at the first CR or LF byte that begins a word; an LF decoded inside
+    // a word starts a new row.
     void appendWords(std::string_view bytes);
-    // As appendWords, but wraps with breakLine() and shows a TAB as a space.
+    // As appendWords, but wraps and ends lines with breakLine() and shows a
+    // TAB as a space.
     void appendWordsPlain(std::string_view bytes);
 
-    // Appends every decoded code point of 32 or more, and with tabAsSpace a
-    // TAB as a space; other control characters are dropped. No width test.
-    void appendDecoded(std::string_view bytes, bool tabAsSpace);
+    // Appends every decoded code point of 32 or more, with tabAsSpace a TAB
+    // as a space, and acts on an LF as told; other control characters, CR
+    // included, are dropped. No width test.
+    void appendDecoded(std::string_view bytes, bool tabAsSpace,
+                       LineFeed lineFeed = LineFeed::Dropped);
 
     // True when n more cells on the current row would pass the wrap width.
     bool overflows(std::size_t n) const;

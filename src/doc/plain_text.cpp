@@ -1,5 +1,6 @@
 #include "doc/plain_text.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -20,11 +21,36 @@ bool isAddressByte(unsigned char b) {
            punctuation.find(char(b)) != std::string_view::npos;
 }
 
-// Finds addresses in one line. Each search takes the first prefix, in table
-// order, that occurs anywhere in the rest of the line, at its first occurrence;
-// an earlier address with a later-listed prefix is therefore passed over. The
-// next occurrence of every prefix is remembered, so a line is scanned at most
-// once per prefix.
+// Punctuation that ends a sentence rather than an address.
+bool isTrailingPunctuation(char b) {
+    return b == '.' || b == ',' || b == ';' || b == ':' || b == '!' || b == '?';
+}
+
+// The end of the address [start, end) once the punctuation after it is left
+// out: a run of sentence punctuation and of ')' without its '(' in the
+// address, taken off one byte at a time from the end.
+std::size_t trimTrailing(std::string_view line, std::size_t start, std::size_t end) {
+    std::size_t opened = 0;
+    std::size_t closed = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        opened += line[i] == '(';
+        closed += line[i] == ')';
+    }
+    while (end > start) {
+        char last = line[end - 1];
+        if (last == ')' && closed > opened) {
+            --closed;
+        } else if (!isTrailingPunctuation(last)) {
+            break;
+        }
+        --end;
+    }
+    return end;
+}
+
+// Finds addresses in one line, each search taking the earliest occurrence of
+// any prefix. The next occurrence of every prefix is remembered, so a line is
+// scanned at most once per prefix.
 class AddressScanner {
   public:
     explicit AddressScanner(std::string_view line) : line_(line) {
@@ -36,20 +62,22 @@ class AddressScanner {
     // The byte range [start, end) of the next address at or after `from`, or
     // false when no prefix occurs there.
     bool find(std::size_t from, std::size_t& start, std::size_t& end) {
+        start = std::string_view::npos;
         for (std::size_t k = 0; k < addressPrefixes.size(); ++k) {
             if (next_[k] != std::string_view::npos && next_[k] < from) {
                 next_[k] = line_.find(addressPrefixes[k], from);
             }
-            if (next_[k] != std::string_view::npos) {
-                start = next_[k];
-                end = start;
-                while (end < line_.size() && isAddressByte(line_[end])) {
-                    ++end;
-                }
-                return true;
-            }
+            start = std::min(start, next_[k]);
         }
-        return false;
+        if (start == std::string_view::npos) {
+            return false;
+        }
+        end = start;
+        while (end < line_.size() && isAddressByte(line_[end])) {
+            ++end;
+        }
+        end = trimTrailing(line_, start, end);
+        return true;
     }
 
   private:

@@ -2,6 +2,7 @@
 
 #include "html/block_elements.h"
 
+#include "doc/utf8.h"
 #include "html/entity.h"
 
 namespace quillmoss {
@@ -73,10 +74,11 @@ void endPre(HtmlLayoutContext& context, TagId id) {
 
 void layoutPreformatted(HtmlLayoutContext& context, std::string_view bytes) {
     LayoutWriter& writer = context.writer;
-    while (!bytes.empty()) {
-        DecodedCharacter next = nextCharacter(bytes);
-        bytes.remove_prefix(next.length);
-        char32_t c = next.character;
+    std::string decoded = decodeReferences(bytes);
+    const char* end = decoded.data() + decoded.size();
+    for (const char* p = decoded.data(); p < end;) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
         if (c == U'\n') {
             writer.breakLine();
             writer.appendTab();
@@ -97,7 +99,7 @@ void startTable(HtmlLayoutContext& context, TagId) {
 }
 
 void endTable(HtmlLayoutContext& context, TagId id) {
-    if (id == TagId::Td) {
+    if (id == TagId::Td || id == TagId::Th) {
         context.writer.newLine();
     } else if (id == TagId::Table) {
         context.writer.newLine();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The block elements: what p, blockquote, pre, the headings, div, hr, br,
-// table and td do with the messages they get.
+// table, td and th do with the messages they get.
 
 #include <string_view>
 
@@ -10,7 +10,7 @@
 
 namespace quillmoss {
 
-// br, div, td and dt: a new row.
+// br, div, td, th and dt: a new row.
 void startRow(HtmlLayoutContext& context, TagId id);
 
 // A new row beginning with as many '#' as the heading's level and a space.
@@ -39,8 +39,8 @@ void startPre(HtmlLayoutContext& context, TagId id);
 void endPre(HtmlLayoutContext& context, TagId id);
 void layoutPreformatted(HtmlLayoutContext& context, std::string_view bytes);
 
-// A table is flattened: the start and the end of every cell begin a new row;
-// table rows and header cells have no effect.
+// A table is flattened: the start and the end of every cell, header cells
+// included, begin a new row; table rows have no effect.
 void startTable(HtmlLayoutContext& context, TagId id);
 void endTable(HtmlLayoutContext& context, TagId id);
 

@@ -19,7 +19,7 @@ namespace {
 
 // Element ids as bits: bit i stands for id i.
 using TagSet = std::uint32_t;
-static_assert(int(TagId::Ul) < 32, "every id needs a bit");
+static_assert(int(TagId::Th) < 32, "every id needs a bit");
 
 constexpr TagSet tags(std::initializer_list<TagId> ids) {
     TagSet set = 0;
@@ -98,7 +98,7 @@ constexpr TableRow tableRows[] = {
      {.start = startPre, .takes = tags({TagId::Pre}), .text = layoutPreformatted, .end = endPre}},
     {TagId::Table,
      {.start = startTable,
-      .takes = tags({TagId::A, TagId::Table, TagId::Td}),
+      .takes = tags({TagId::A, TagId::Table, TagId::Td, TagId::Th}),
       .text = layoutText,
       .end = endTable}},
     {TagId::Ul, listHandler},
@@ -121,6 +121,7 @@ constexpr TableRow tableRows[] = {
     {TagId::Br, {.start = startRow}},
     {TagId::Div, {.start = startRow}},
     {TagId::Td, {.start = startRow}},
+    {TagId::Th, {.start = startRow}},
     {TagId::Dt, {.start = startRow}},
     {TagId::Dd, {.start = startDefinition}},
     {TagId::Li, {.start = startItem}},
@@ -133,7 +134,7 @@ constexpr TableRow tableRows[] = {
     {TagId::H6, {.start = startHeading}},
 };
 
-constexpr std::size_t tagCount = std::size_t(TagId::Ul) + 1;
+constexpr std::size_t tagCount = std::size_t(TagId::Th) + 1;
 
 constexpr std::array<ElementHandler, tagCount> elementHandlers = [] {
     std::array<ElementHandler, tagCount> handlers{};

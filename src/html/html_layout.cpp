@@ -8,6 +8,7 @@
 #include "doc/pixel_math.h"
 #include "doc/utf8.h"
 #include "html/element_table.h"
+#include "html/entity.h"
 
 namespace quillmoss {
 
@@ -55,7 +56,7 @@ FlatDocument layoutHtml(const std::string& body, RectT<int> rect, CellSize cell)
         parser.parse();
         checkSkeleton(context);
         FlatDocument doc;
-        doc.title = std::string(context.titleText);
+        doc.title = decodeReferences(context.titleText);
         doc.links = std::move(context.links);
         context.writer.finish(doc, saturatingAdd(context.writer.y, context.writer.cell.height));
         return doc;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
+
+#include "html/entity.h"
 
 namespace quillmoss {
 
@@ -65,12 +68,15 @@ void addIndent(HtmlLayoutContext& context, std::int64_t delta) {
 
 void addLink(HtmlLayoutContext& context, std::uint64_t start, std::uint64_t end,
              std::string_view target, std::string_view anchor) {
-    std::uint64_t bytes = target.size() + anchor.size();
+    // Counted as decoded; no reference is more than a fifth longer decoded
+    // than written.
+    Link link = {start, end, decodeReferences(target), decodeReferences(anchor)};
+    std::uint64_t bytes = link.target.size() + link.anchor.size();
     if (bytes > context.linkBytesLeft) {
         throw std::bad_alloc();
     }
     context.linkBytesLeft -= bytes;
-    context.links.push_back({start, end, std::string(target), std::string(anchor)});
+    context.links.push_back(std::move(link));
 }
 
 }  // namespace quillmoss

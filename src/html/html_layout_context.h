@@ -20,11 +20,12 @@ struct HtmlLayoutContext {
     // The elements open now, the front being the top; the top decides what a
     // message does. Starts holding html.
     std::forward_list<TagId> openElements;
-    std::string_view titleText;  // trimmed, as written
+    std::string_view titleText;  // trimmed, references not yet decoded
     // One set of anchor and image fields and one item counter for the whole
     // document: nested anchors and nested ordered lists share them.
     std::uint64_t linkStart = 0;
     std::uint64_t linkEnd = 0;
+    // As written; decoded when a link or the label is made.
     std::string_view href;
     std::string_view anchorName;
     std::string_view imgSrc;
@@ -69,9 +70,9 @@ void popElement(HtmlLayoutContext& context);
 void setIndent(HtmlLayoutContext& context, std::int64_t indent);
 void addIndent(HtmlLayoutContext& context, std::int64_t delta);
 
-// Records a link with copies of the two views. Throws std::bad_alloc, which
-// the layout shows like any exhaustion of memory, when the links would hold
-// more bytes than allowed.
+// Records a link with the two views, their references decoded. Throws
+// std::bad_alloc, which the layout shows like any exhaustion of memory, when
+// the links would hold more bytes than allowed.
 void addLink(HtmlLayoutContext& context, std::uint64_t start, std::uint64_t end,
              std::string_view target, std::string_view anchor);
 

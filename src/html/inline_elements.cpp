@@ -2,17 +2,16 @@
 
 #include "html/inline_elements.h"
 
+#include "doc/utf8.h"
 #include "html/entity.h"
 
 namespace quillmoss {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isLineEnd(char c) {
-    return c == '\r' || c == '\n';
+// A line break in the source separates words like a blank does.
+bool isWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 void layoutImage(HtmlLayoutContext& context) {
@@ -23,10 +22,12 @@ void layoutImage(HtmlLayoutContext& context) {
     }
     if (!context.imgAlt.empty()) {
         writer.append(U':');
-        writer.appendWordsPlain(context.imgAlt);
+        writer.appendWordsPlain(decodeReferences(context.imgAlt));
     }
     writer.append(U']');
     addLink(context, start, writer.text.size(), context.imgSrc, {});
+    // The label is a word: a blank after it is kept.
+    context.lastWasSpace = false;
 }
 
 void appendWrapped(LayoutWriter& writer, char32_t c) {
@@ -44,27 +45,28 @@ void layoutText(HtmlLayoutContext& context, std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         std::size_t start = i;
-        char first = bytes[i];
-        if (isLineEnd(first)) {
-            while (i < bytes.size() && isLineEnd(bytes[i])) {
-                ++i;
-            }
-            context.lastWasSpace = true;
-        } else if (isBlank(first)) {
-            while (i < bytes.size() && isBlank(bytes[i])) {
+        if (isWhiteSpace(bytes[i])) {
+            while (i < bytes.size() && isWhiteSpace(bytes[i])) {
                 ++i;
             }
             if (!context.lastWasSpace) {
                 context.writer.append(U' ');
                 context.lastWasSpace = true;
             }
-        } else {
-            while (i < bytes.size() && !isBlank(bytes[i]) && !isLineEnd(bytes[i])) {
-                ++i;
-            }
-            context.writer.appendRun(bytes.substr(start, i - start));
-            context.lastWasSpace = false;
+            continue;
         }
+        while (i < bytes.size() && !isWhiteSpace(bytes[i])) {
+            ++i;
+        }
+        // Decoded only now, so that a reference to a blank stays inside
+        // its word: it neither wraps nor joins the blanks around it.
+        std::string_view word = bytes.substr(start, i - start);
+        if (word.find('&') == std::string_view::npos) {
+            context.writer.appendRun(word);
+        } else {
+            context.writer.appendRun(decodeReferences(word));
+        }
+        context.lastWasSpace = false;
     }
 }
 
@@ -126,11 +128,13 @@ void endCode(HtmlLayoutContext& context, TagId id) {
 void layoutCode(HtmlLayoutContext& context, std::string_view bytes) {
     LayoutWriter& writer = context.writer;
     appendWrapped(writer, U'`');
-    while (!bytes.empty()) {
-        DecodedCharacter next = nextCharacter(bytes);
-        bytes.remove_prefix(next.length);
-        if (next.character != U'\r' && next.character != U'\n') {
-            appendWrapped(writer, next.character);
+    std::string decoded = decodeReferences(bytes);
+    const char* end = decoded.data() + decoded.size();
+    for (const char* p = decoded.data(); p < end;) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
+        if (c != U'\r' && c != U'\n') {
+            appendWrapped(writer, c);
         }
     }
     appendWrapped(writer, U'`');

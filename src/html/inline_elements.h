@@ -10,10 +10,9 @@
 
 namespace quillmoss {
 
-// A text run of the page: a run of blanks becomes one space unless white
-// space came just before (across the whole document), a line break in the
-// source adds nothing, and each word wraps as a whole. References are not
-// decoded.
+// A text run of the page: a run of blanks and line ends becomes one space
+// unless white space came just before (across the whole document), and each
+// word wraps as a whole, its references decoded.
 void layoutText(HtmlLayoutContext& context, std::string_view bytes);
 
 // Every a element becomes a link over the cells its text produced, with its
@@ -26,7 +25,7 @@ void endAnchor(HtmlLayoutContext& context, TagId id);
 
 // img is on top only from its start tag to that tag's end. An image is shown
 // as "[IMG:alt]", or "[IMG]" without alt, and is a link to its source;
-// nothing is fetched.
+// nothing is fetched. The label counts as a word of flowing text.
 void startImage(HtmlLayoutContext& context, TagId id);
 void setImageAttribute(HtmlLayoutContext& context, std::string_view name, std::string_view value);
 void closeImageTag(HtmlLayoutContext& context, TagId id);

@@ -11,11 +11,12 @@ namespace quillmoss {
 namespace {
 
 // Row i holds the name of id i + 1.
-constexpr std::array<std::string_view, 29> tagNames = {
+constexpr std::array<std::string_view, 30> tagNames = {
     "a",  "blockquote", "body", "br",     "code",  "dd",   "div",   "dl",   "dt",  "h1",
     "h2", "h3",         "h4",   "h5",     "h6",    "head", "hr",    "html", "img", "li",
-    "ol", "p",          "pre",  "script", "table", "td",   "title", "tr",   "ul",
+    "ol", "p",          "pre",  "script", "table", "td",   "title", "tr",   "ul",  "th",
 };
+static_assert(tagNames.size() == std::size_t(TagId::Th), "a name for every id");
 
 char toLower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;

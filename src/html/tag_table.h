@@ -7,7 +7,8 @@
 namespace quillmoss {
 
 // The element names the HTML layout knows, numbered by their row in the tag
-// table; every other name is Unknown.
+// table; every other name is Unknown. th came last, after the alphabetical
+// rows, so that the ids before it kept their numbers.
 enum class TagId : int {
     Unknown = 0,
     A = 1,
@@ -39,6 +40,7 @@ enum class TagId : int {
     Title = 27,
     Tr = 28,
     Ul = 29,
+    Th = 30,
 };
 
 // The id of a tag name, compared without regard to ASCII case.

@@ -90,6 +90,32 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{
             "ListRowsAreIndented", "* one two three", 8, {U"* one ", U"  two ", U"  three"}, {}},
         LayoutCase{"ListNeedsASpace", "*item two", 6, {U"*item ", U"two"}, {}},
+        // Over-long forms of LF and CR.
+        LayoutCase{"DecodedLineFeedBreaksALinkRow",
+                   "=> u \xC0\x8A"
+                   "a\xC0\x8D"
+                   "b",
+                   80,
+                   {U"", U"ab"},
+                   {{0, 4, "u"}}},
+        LayoutCase{"DecodedLineFeedBreaksAPreformattedRowWithoutIndent",
+                   "```\n\xC0\x8A"
+                   "ab\n```",
+                   80,
+                   {U"    ", U"ab"},
+                   {}},
+        LayoutCase{"NoWrapTestAfterADecodedLineFeed",
+                   "```\nab\xC0\x8A"
+                   "c\n```",
+                   6,
+                   {U"    ab", U"", U"c"},
+                   {}},
+        LayoutCase{"TextTokensDropADecodedLineFeed",
+                   "a\xC0\x8A"
+                   "b c",
+                   80,
+                   {U"ab c"},
+                   {}},
         LayoutCase{"NothingLeaksIntoTheNextLine",
                    "> a b\n* c d\ne f",
                    3,

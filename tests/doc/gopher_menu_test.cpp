@@ -66,7 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "iHello\t\th\t70\n0Text\t/t\th\t70\n9Binary\t/b\th\t70",
                    80,
                    {U"Hello", U"Text", U"Binary"},
-                   {{6, 10, "gopher://h:70/0/t"}, {11, 17, "gopher://h:70/9/b"}}}),
+                   {{6, 10, "gopher://h:70/0/t"}, {11, 17, "gopher://h:70/9/b"}}},
+        // Over-long forms of LF and CR: an LF ends the row inside the link,
+        // a CR is dropped, and the selector keeps its bytes as they are.
+        LayoutCase{"DecodedLineFeedBreaksTheDisplay",
+                   "1a\xC0\x8A\xC0\x8D"
+                   "b\t/s\xC0\x8A\th\t70",
+                   80,
+                   {U"a", U"b"},
+                   {{0, 3, "gopher://h:70/1/s\xC0\x8A"}}},
+        LayoutCase{"DecodedLineFeedInAnInformationLine",
+                   "i\xC0\x8A\t\th\t70\nix\t\th\t70",
+                   80,
+                   {U"", U"", U"x"},
+                   {}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -52,6 +52,13 @@ auto words(std::string bytes) {
 auto plain(std::string bytes) {
     return [bytes](LayoutWriter& w) { w.appendWordsPlain(bytes); };
 }
+auto decoded(std::string bytes, LineFeed lineFeed) {
+    return [bytes, lineFeed](LayoutWriter& w) { w.appendDecoded(bytes, true, lineFeed); };
+}
+
+// Over-long forms of LF and CR: bytes that are no line end, decoded to one.
+const std::string lf = "\xC0\x8A";
+const std::string cr = "\xC0\x8D";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriterOps,
@@ -98,7 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
                    plain("a\tb\x01"
                          "c"),
                    U"a bc", 4, 0},
-        WriterCase{"PlainWordsStopAtALineEnd", 80, 0, 0, "", plain("a\r\nb"), U"a", 1, 0}),
+        WriterCase{"PlainWordsStopAtALineEnd", 80, 0, 0, "", plain("a\r\nb"), U"a", 1, 0},
+        WriterCase{"DecodedLineFeedInWordsStartsANewRow", 80, 0, 2, "> ",
+                   words("a" + lf + "b c" + cr + "d"), U"a\n  > b cd", 8, 1},
+        WriterCase{"DecodedLineFeedInPlainWordsBreaks", 80, 0, 2, "> ", plain("a" + lf + "b"),
+                   U"a\nb", 1, 1},
+        // The wrap test still counts the line end as a cell of the word.
+        WriterCase{"WordWithADecodedLineFeedWrapsAsAWhole", 4, 2, 0, "", words("ab" + lf + "c"),
+                   U"\nab\nc", 1, 2},
+        WriterCase{"DecodedLineFeedCanBeDropped", 80, 0, 0, "",
+                   decoded("a" + lf + "b", LineFeed::Dropped), U"ab", 2, 0},
+        WriterCase{"DecodedLineFeedCanBreak", 80, 0, 3, "|",
+                   decoded("a" + lf + "b" + cr + "\tc", LineFeed::Breaks), U"a\nb c", 3, 1},
+        WriterCase{"DecodedLineFeedCanStartANewLine", 80, 0, 3, "|",
+                   decoded(lf + lf + "b", LineFeed::NewLine), U"\n   |\n   |b", 5, 2},
+        WriterCase{"RunDropsADecodedLineFeed", 80, 0, 0, "", run("a" + lf + "b"), U"ab", 2, 0}),
     [](const testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
 
 // Rows and columns past the int range: the positions stay at the largest

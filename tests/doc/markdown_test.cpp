@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
                    80,
                    {U"    code  with  spaces"},
                    {}},
+        LayoutCase{"DecodedLineFeedEndsACodeRowWithoutWrapTest",
+                   "    abcd\xC0\x8A"
+                   "e\xC0\x8D"
+                   "f",
+                   8,
+                   {U"    abcd", U"", U"ef"},
+                   {}},
         LayoutCase{"CodeLineIsNotInterpreted", "     * [x](y)\t!", 80, {U"     * [x](y) !"}, {}},
         LayoutCase{
             "CodeLineWrapsFromTheFirstColumn", "    abcdefghij", 8, {U"    abcd", U"efghij"}, {}},
@@ -113,7 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{
             "LinkTextWrapsWithThePrefix", "> [aa bb](u)", 5, {U"> aa ", U"> bb"}, {{2, 10, "u"}}},
         LayoutCase{"LiteralBracketHasNoWrapTest", "ab [x", 3, {U"ab [", U"x"}, {}},
-        LayoutCase{"LinksOnLaterRows", "a\n[b](c)", 80, {U"a", U"b"}, {{2, 3, "c"}}}),
+        LayoutCase{"LinksOnLaterRows", "a\n[b](c)", 80, {U"a", U"b"}, {{2, 3, "c"}}},
+        // An over-long LF in link text starts a new row with the item's indent.
+        LayoutCase{"DecodedLineFeedInLinkText",
+                   "* [a\xC0\x8A"
+                   "b\xC0\x8D"
+                   "c](u) d\xC0\x8A"
+                   "e",
+                   80,
+                   {U"* a", U"  bc de"},
+                   {{2, 8, "u"}}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                    6,
                    {U"[IMG:", U"one ", U"two]"},
                    {{0, 15, "t"}}},
-        LayoutCase{"ImageOnlyAtTheLineStart", "see ![x](y)", 80, {U"see ![x](y)"}, {}}),
+        LayoutCase{"ImageOnlyAtTheLineStart", "see ![x](y)", 80, {U"see ![x](y)"}, {}},
+        LayoutCase{"DecodedLineFeedInAltBreaksWithoutIndent",
+                   "![a\xC0\x8A\xC0\x8A"
+                   "b](i)",
+                   80,
+                   {U"[IMG:a", U"", U"b]"},
+                   {{0, 10, "i"}}}),
     caseName);
 
 // The inline scan finds every link in one pass; this is the plain reading of

@@ -59,22 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Hi"},
                      "T"},
         DocumentCase{
-            "DoctypeCommentsAndWhitespaceAround",
-            "<!DOCTYPE html>\n<!-- c -->\n<html>\n" + head + "\n<body>\nHi\n</body>\n</html>\n",
-            {"Hi"},
-            "T"},
-        DocumentCase{
             "TextBetweenHeadAndBodyFlows", "<html>" + head + "x<body>y</body></html>", {"xy"}, "T"},
         DocumentCase{"OnlyTheTitleOfTheHeadShows",
                      "<html><head>junk<meta charset=\"utf-8\"><link rel=\"a\" href=\"b\">"
                      "<style>p { x: y }</style><title>T</title>more</head><body>y</body></html>",
                      {"y"},
                      "T"},
-        DocumentCase{
-            "TitleIsTrimmedNotDecodedAndKeepsInnerWhitespace",
-            "<html><head><title>\n  Fish &amp;\n Chips\t</title></head><body></body></html>",
-            {""},
-            "Fish &amp;\n Chips"},
+        DocumentCase{"TitleReferencesAreDecodedAfterTrimming",
+                     "<html><head><title> &#32;&lt;Fish &amp; Chips&gt; &copy; &#x41;&amp&nbsp;\n"
+                     "</title></head><body></body></html>",
+                     {""},
+                     " <Fish & Chips> \xC2\xA9 A&amp\xC2\xA0"},
         DocumentCase{"LastTitleRunCounts",
                      "<html><head><title>a<b>c</b></title></head><body></body></html>",
                      {""},

@@ -11,7 +11,7 @@ TEST(LookupTag, NumbersTheKnownNamesInTableOrder) {
     const char* names[] = {"a",     "blockquote", "body",  "br", "code", "dd", "div", "dl",
                            "dt",    "h1",         "h2",    "h3", "h4",   "h5", "h6",  "head",
                            "hr",    "html",       "img",   "li", "ol",   "p",  "pre", "script",
-                           "table", "td",         "title", "tr", "ul"};
+                           "table", "td",         "title", "tr", "ul",   "th"};
     int id = 1;
     for (const char* name : names) {
         EXPECT_EQ(lookupTag(name), TagId(id)) << name;
@@ -24,10 +24,12 @@ TEST(LookupTag, IgnoresCaseAndNeedsTheWholeName) {
         const char* name;
         TagId id;
     } cases[] = {
-        {"BODY", TagId::Body},     {"BlockQuote", TagId::Blockquote}, {"H6", TagId::H6},
-        {"style", TagId::Unknown}, {"span", TagId::Unknown},          {"h7", TagId::Unknown},
-        {"b", TagId::Unknown},     {"bodyx", TagId::Unknown},         {"", TagId::Unknown},
-        {"\xC1", TagId::Unknown},
+        {"BODY", TagId::Body},    {"BlockQuote", TagId::Blockquote},
+        {"H6", TagId::H6},        {"style", TagId::Unknown},
+        {"span", TagId::Unknown}, {"h7", TagId::Unknown},
+        {"b", TagId::Unknown},    {"bodyx", TagId::Unknown},
+        {"", TagId::Unknown},     {"\xC1", TagId::Unknown},
+        {"TH", TagId::Th},        {"thead", TagId::Unknown},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lookupTag(c.name), c.id) << c.name;
