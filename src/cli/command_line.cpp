@@ -32,8 +32,9 @@ const char cliHelp[] =
     "is trusted the first time it is met and must stay the same afterwards: the\n"
     "browser's known hosts in $XDG_DATA_HOME/quillmoss/known_hosts keep it.\n"
     "\n"
-    "Exit status: 0 when the transfer worked, whatever the response code;\n"
-    "1 when the transfer or the file failed; 2 for wrong use.\n";
+    "Exit status: 0 when the transfer worked, whatever the response code (except\n"
+    "with gemini -o and -d, above); 1 when the transfer or the file failed;\n"
+    "2 for wrong use.\n";
 
 CliInvocation parseCommandLine(int argc, const char* const* argv) {
     std::string_view option = argc >= 2 ? argv[1] : "";

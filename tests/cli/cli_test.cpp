@@ -591,6 +591,23 @@ TEST_F(GeminiCli, TheFirstCertificateIsKeptAndAChangedOneRefused) {
     EXPECT_THAT(server->requests(), ElementsAre(server->url("/")));  // none sent to the new key
 }
 
+TEST_F(GeminiCli, CertificatesOutOfTheirDatesAreRefused) {
+    for (auto [dates, said] : {std::pair{test::CertificateDates::expired, "expired"},
+                               std::pair{test::CertificateDates::notYetValid, "not yet valid"}}) {
+        SCOPED_TRACE(said);
+        test::TlsIdentity dated(dates);
+        ASSERT_TRUE(dated.ok());
+        GeminiServer server([](const std::string&) { return GeminiReply{"20\r\nbody"}; }, dated);
+        ASSERT_TRUE(server.ok());
+        ProcessOutcome run = cli({"-o", server.url("/")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "cli: certificate " + std::string(said) + ": " + server.hostPort() + "\n");
+        EXPECT_THAT(server.requests(), IsEmpty());
+    }
+}
+
 TEST_F(GeminiCli, AnUnwritableStoreIsSaidButTheAnswerStillComes) {
     std::ofstream(scratch.path() / "quillmoss") << "a file where the folder should be";
     std::unique_ptr<GeminiServer> server = answering("20 text/plain\r\nbody");
