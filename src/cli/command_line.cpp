@@ -10,22 +10,31 @@ const char cliUsage[] = "cli: usage: cli -r URL | -o URL | -d URL FILE\n";
 
 const char cliHelp[] =
     "usage: cli -r URL | -o URL | -d URL FILE\n"
-    "Fetches one http, https, gopher or gophers address with a single request.\n"
+    "Fetches one http, https, gopher, gophers or gemini address with a single\n"
+    "request.\n"
     "\n"
     "  -r URL       print a summary of the response on standard output: the URL,\n"
     "               the response code, content type, content length and, for a\n"
     "               redirect, the location it points to\n"
     "  -o URL       write the body to standard output\n"
-    "  -d URL FILE  save the body to FILE, with a progress meter on standard error;\n"
-    "               FILE is replaced only once the whole body has arrived\n"
+    "  -d URL FILE  save the body to FILE, with a progress meter on standard error\n"
+    "               (none for gemini); FILE is replaced only once the whole body\n"
+    "               has arrived\n"
     "  --help       print this text\n"
     "  --version    print the version\n"
     "\n"
     "Redirects are not followed. A connection must open within 15 s, and a\n"
     "transfer that receives nothing for 20 s is given up.\n"
     "\n"
-    "Exit status: 0 when the transfer worked, whatever the response code;\n"
-    "1 when the transfer or the file failed; 2 for wrong use.\n";
+    "For gemini://, -r shows the status as the response code, the meta of a 2x\n"
+    "as the content type and the meta of a 3x as the location; -o and -d write\n"
+    "only the body of a 2x and fail on any other status. A server's certificate\n"
+    "is trusted the first time it is met and must stay the same afterwards: the\n"
+    "browser's known hosts in $XDG_DATA_HOME/quillmoss/known_hosts keep it.\n"
+    "\n"
+    "Exit status: 0 when the transfer worked, whatever the response code (except\n"
+    "with gemini -o and -d, above); 1 when the transfer or the file failed;\n"
+    "2 for wrong use.\n";
 
 CliInvocation parseCommandLine(int argc, const char* const* argv) {
     std::string_view option = argc >= 2 ? argv[1] : "";

@@ -4,6 +4,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
+
+#include "net/gemini_url.h"
 
 namespace quillmoss {
 
@@ -40,6 +43,22 @@ Endpoint endpointOf(const std::string& url) {
     return endpoint;
 }
 
+// host:port of a Gemini address, or the address itself when it has none.
+std::string geminiHostPort(const std::string& url) {
+    std::optional<GeminiAddress> address = parseGeminiUrl(url);
+    return address ? address->hostPort() : url;
+}
+
+std::string geminiHost(const std::string& url) {
+    std::optional<GeminiAddress> address = parseGeminiUrl(url);
+    return address ? address->host : url;
+}
+
+// " (detail)", or nothing without a detail.
+std::string inParentheses(const std::string& detail) {
+    return detail.empty() ? "" : " (" + detail + ")";
+}
+
 }  // namespace
 
 std::string describeTransferFailure(CURLcode code, const std::string& url,
@@ -56,13 +75,71 @@ std::string describeTransferFailure(CURLcode code, const std::string& url,
         case CURLE_PEER_FAILED_VERIFICATION:
             return "certificate not trusted: " + endpoint.host;
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return "not an http, https, gopher or gophers address: " + url;
+            return "not an http, https, gopher, gophers or gemini address: " + url;
         case CURLE_URL_MALFORMAT:
             return "not a valid address: " + url;
         default:
             return "transfer failed: " + endpoint.host + " (" +
                    (detail.empty() ? curl_easy_strerror(code) : detail) + ")";
     }
+}
+
+std::string describeGeminiFailure(const GeminiResponse& response, const std::string& url) {
+    std::string hostPort = geminiHostPort(url);
+    switch (response.failure) {
+        case GeminiFailure::badUrl:
+            return "not a valid address: " + url;
+        case GeminiFailure::urlTooLong:
+            return "address longer than " + std::to_string(maxGeminiUrlBytes) + " bytes: " + url;
+        case GeminiFailure::lookupFailed:
+            return "no such host " + geminiHost(url);
+        case GeminiFailure::connectFailed:
+            return "cannot connect to " + hostPort;
+        case GeminiFailure::timedOut:
+            return "timed out: " + geminiHost(url);
+        case GeminiFailure::tlsFailed:
+            return "secure connection failed: " + hostPort + inParentheses(response.detail);
+        case GeminiFailure::certificateExpired:
+            return "certificate expired: " + hostPort;
+        case GeminiFailure::certificateNotYetValid:
+            return "certificate not yet valid: " + hostPort;
+        case GeminiFailure::certificateChanged:
+            // There is no prompt to accept the new key, so say how to.
+            return "certificate changed for " + hostPort + " (remove its line from " +
+                   knownHostsPath() + " to trust the new one)";
+        case GeminiFailure::badHeader:
+            return "not a Gemini answer from " + hostPort;
+        case GeminiFailure::headerTooLong:
+            return "answer header longer than " + std::to_string(maxGeminiHeaderBytes) +
+                   " bytes from " + hostPort;
+        case GeminiFailure::bodyTooLarge:
+            return "body larger than " + std::to_string(GeminiLimits{}.maxBodyBytes) +
+                   " bytes from " + hostPort;
+        default:
+            // Cancelling and the redirect failures belong to callers that
+            // cancel or follow redirects; cli does neither.
+            return "transfer failed: " + hostPort + inParentheses(response.detail);
+    }
+}
+
+std::string describeGeminiRefusal(const GeminiResponse& response) {
+    switch (geminiStatusKind(response.status)) {
+        case GeminiStatusKind::input:
+            return "input requested" + (response.meta.empty() ? "" : ": " + response.meta) +
+                   " (give the answer as the query of the address)";
+        case GeminiStatusKind::redirect:
+            return "redirected to " + response.meta;
+        case GeminiStatusKind::clientCertificate:
+            return "client certificates are not supported";
+        default:
+            return std::to_string(response.status) +
+                   (response.meta.empty() ? "" : " " + response.meta);
+    }
+}
+
+std::string describeKnownHostsWriteFailure(const GeminiResponse& response) {
+    return "cannot write " + knownHostsPath() + ": the certificate of " +
+           response.certificate.hostPort + " is not stored";
 }
 
 std::string describeWriteFailure(const std::string& what, int error) {

@@ -11,6 +11,7 @@
 
 #include "cli/command_line.h"
 #include "cli/failure.h"
+#include "cli/gemini_transfer.h"
 #include "cli/transfer.h"
 
 namespace {
@@ -30,13 +31,16 @@ std::string runTransfer(const CliInvocation& invocation) {
     if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
         return "cannot start libcurl";
     }
+    const std::string& url = invocation.url;
+    bool gemini = quillmoss::isGeminiAddress(url);
     std::string failure;
     if (invocation.mode == CliMode::Summary) {
-        failure = quillmoss::printSummary(invocation.url);
+        failure = gemini ? quillmoss::printGeminiSummary(url) : quillmoss::printSummary(url);
     } else if (invocation.mode == CliMode::Body) {
-        failure = quillmoss::printBody(invocation.url);
+        failure = gemini ? quillmoss::printGeminiBody(url) : quillmoss::printBody(url);
     } else {
-        failure = quillmoss::saveBody(invocation.url, invocation.file);
+        failure = gemini ? quillmoss::saveGeminiBody(url, invocation.file)
+                         : quillmoss::saveBody(url, invocation.file);
     }
     curl_global_cleanup();
     return failure;

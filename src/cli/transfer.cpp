@@ -6,24 +6,16 @@
 #include <curl/curl.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 
 #include "cli/failure.h"
 #include "cli/replacement_file.h"
+#include "cli/summary.h"
 
 namespace quillmoss {
 
 namespace {
-
-// What `cli -r` reports about a response.
-struct ResponseSummary {
-    int responseCode = 0;
-    std::int64_t contentLength = 0;  // 0 when none was announced
-    std::string contentType;
-    std::string location;  // only for 3xx answers
-};
 
 // Reads the summary of the last transfer on handle; false when there is no
 // response code. Each other field keeps its default when it cannot be read.
@@ -47,14 +39,6 @@ bool readSummary(CURL* handle, ResponseSummary& summary) {
         summary.location = location;
     }
     return true;
-}
-
-// The summary block, "URL: ..." to "Location: ...", with its final newline.
-std::string formatSummary(const std::string& url, const ResponseSummary& summary) {
-    return "URL: " + url + "\nResponse Code: " + std::to_string(summary.responseCode) +
-           "\nContent Type: " + summary.contentType +
-           "\nContent Length: " + std::to_string(summary.contentLength) +
-           "\nLocation: " + summary.location + "\n";
 }
 
 // Where a body goes, with the errno value of the first write that failed.

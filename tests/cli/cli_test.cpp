@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "support/gemini_server.h"
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"
 #include "support/subprocess.h"
@@ -15,6 +17,8 @@ namespace quillmoss {
 namespace {
 
 namespace fs = std::filesystem;
+using test::GeminiReply;
+using test::GeminiServer;
 using test::HttpAnswer;
 using test::httpAnswer;
 using test::LoopbackReply;
@@ -237,9 +241,10 @@ TEST_F(Cli, OtherSchemesAndBadAddressesAreRefused) {
             ProcessOutcome run = cli({mode, url});
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.out, "");
-            EXPECT_THAT(run.err,
-                        AnyOf("cli: not an http, https, gopher or gophers address: " + url + "\n",
-                              "cli: not a valid address: " + url + "\n"));
+            EXPECT_THAT(
+                run.err,
+                AnyOf("cli: not an http, https, gopher, gophers or gemini address: " + url + "\n",
+                      "cli: not a valid address: " + url + "\n"));
         }
     }
     EXPECT_TRUE(server.requests().empty());
@@ -372,9 +377,10 @@ TEST_F(Cli, HelpAndVersionGoToStandardOutput) {
     ProcessOutcome help = cli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* part : {"-r URL", "-o URL", "-d URL FILE", "summary", "standard output",
-                             "Redirects are not followed", "0 when the transfer worked",
-                             "1 when the transfer or the file failed", "2 for wrong use"}) {
+    for (const char* part :
+         {"-r URL", "-o URL", "-d URL FILE", "gemini", "known_hosts", "summary", "standard output",
+          "Redirects are not followed", "0 when the transfer worked",
+          "1 when the transfer or the file failed", "2 for wrong use"}) {
         EXPECT_THAT(help.out, HasSubstr(part));
     }
 
@@ -382,6 +388,235 @@ TEST_F(Cli, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.err, "");
     EXPECT_THAT(version.out, MatchesRegex("quillmoss-fetch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+}
+
+// Each test gets a known hosts store of its own, and a server identity.
+class GeminiCli : public Cli {
+  protected:
+    void SetUp() override {
+        Cli::SetUp();
+        ASSERT_TRUE(scratch.ok());
+        ASSERT_TRUE(identity.ok());
+        ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_DATA_HOME");
+        Cli::TearDown();
+    }
+
+    // A server that answers every request with bytes.
+    std::unique_ptr<GeminiServer> answering(const std::string& bytes) {
+        return std::make_unique<GeminiServer>(
+            [bytes](const std::string&) { return GeminiReply{bytes}; }, identity);
+    }
+
+    std::string knownHosts() const {
+        return test::fileContent(scratch.path() / "quillmoss/known_hosts");
+    }
+
+    test::ScratchDirectory scratch;
+    test::TlsIdentity identity;
+};
+
+TEST_F(GeminiCli, SummaryShowsStatusMetaAndBodyLength) {
+    struct Case {
+        std::string answer;
+        std::string summary;  // after the URL line
+    } cases[] = {
+        {"20 text/gemini; lang=en\r\n# Title\n",
+         "Response Code: 20\nContent Type: text/gemini; lang=en\nContent Length: 8\nLocation: \n"},
+        {"20\r\nabc", "Response Code: 20\nContent Type: \nContent Length: 3\nLocation: \n"},
+        {"31 gemini://elsewhere/new\r\n",
+         "Response Code: 31\nContent Type: \nContent Length: 0\nLocation: "
+         "gemini://elsewhere/new\n"},
+        {"51 Not found\r\n", "Response Code: 51\nContent Type: \nContent Length: 0\nLocation: \n"},
+        {"10 Your name?\r\n", "Response Code: 10\nContent Type: \nContent Length: 0\nLocation: \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::unique_ptr<GeminiServer> server = answering(c.answer);
+        ASSERT_TRUE(server->ok());
+        std::string url = server->url("/page");
+        ProcessOutcome run = cli({"-r", url});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, "URL: " + url + "\n" + c.summary);
+        EXPECT_EQ(run.err, "");
+        EXPECT_THAT(server->requests(), ElementsAre(url));  // one request, no redirect followed
+    }
+}
+
+TEST_F(GeminiCli, OutputModeWritesTheBodyOfASuccessAsIs) {
+    std::string body("bytes\0\r\n\xFF end\n", 14);
+    std::unique_ptr<GeminiServer> server = answering("20 application/octet-stream\r\n" + body);
+    ASSERT_TRUE(server->ok());
+    ProcessOutcome run = cli({"-o", server->url("/data")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, body);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(GeminiCli, AnswersWithoutABodyAndFailuresSayWhyInOneLine) {
+    struct Case {
+        std::string answer;
+        std::string line;   // after "cli: "; PORT stands for the server's port
+        bool summaryFails;  // -r fails too: no answer came
+    } cases[] = {
+        {"51 Not found\r\nno body for failures", "51 Not found", false},
+        {"44 60\r\n", "44 60", false},
+        {"40\r\n", "40", false},
+        {"31 gemini://elsewhere/new\r\n", "redirected to gemini://elsewhere/new", false},
+        {"10 Your name?\r\n",
+         "input requested: Your name? (give the answer as the query of the address)", false},
+        {"60 Certificate required\r\n", "client certificates are not supported", false},
+        {"HTTP/1.1 200 OK\r\n", "not a Gemini answer from 127.0.0.1:PORT", true},
+        {"20 " + std::string(1025, 'm') + "\r\n",
+         "answer header longer than 1029 bytes from 127.0.0.1:PORT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.substr(0, 40));
+        std::unique_ptr<GeminiServer> server = answering(c.answer);
+        ASSERT_TRUE(server->ok());
+        std::string line = c.line;
+        if (std::size_t at = line.find("PORT"); at != std::string::npos) {
+            line.replace(at, 4, std::to_string(server->port()));
+        }
+        for (std::string mode : {"-o", "-r"}) {
+            if (mode == "-r" && !c.summaryFails) {
+                continue;
+            }
+            SCOPED_TRACE(mode);
+            ProcessOutcome run = cli({mode, server->url("/page")});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "cli: " + line + "\n");
+        }
+    }
+}
+
+TEST_F(GeminiCli, AddressesThatCannotBeAskedAreRefused) {
+    std::string port = std::to_string(test::closedPort());
+    struct Case {
+        std::string url;
+        std::string line;
+    } cases[] = {
+        {"gemini://127.0.0.1:" + port + "/", "cli: cannot connect to 127.0.0.1:" + port},
+        {"GEMINI://127.0.0.1:" + port + "/", "cli: cannot connect to 127.0.0.1:" + port},
+        {"gemini://", "cli: not a valid address: gemini://"},
+        {"gemini://user@127.0.0.1/", "cli: not a valid address: gemini://user@127.0.0.1/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        for (std::string mode : {"-r", "-o"}) {
+            ProcessOutcome run = cli({mode, c.url});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, c.line + "\n");
+        }
+    }
+}
+
+TEST_F(GeminiCli, DownloadModeSavesTheBodyOfASuccess) {
+    std::string body(100000, 'g');
+    std::unique_ptr<GeminiServer> server = answering("20 text/plain\r\n" + body);
+    ASSERT_TRUE(server->ok());
+    fs::path target = dir_ / "saved.txt";
+    std::ofstream(target) << "an older file that is replaced";
+    ProcessOutcome run = cli({"-d", server->url("/file"), target.string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test::fileContent(target), body);
+    EXPECT_THAT(entries(dir_), ElementsAre("saved.txt"));
+}
+
+TEST_F(GeminiCli, DownloadOfAFailureLeavesTheFileAsItWas) {
+    std::unique_ptr<GeminiServer> server = answering("44 60\r\n");
+    ASSERT_TRUE(server->ok());
+    fs::path target = dir_ / "saved.txt";
+    std::ofstream(target) << "the older file";
+    ProcessOutcome run = cli({"-d", server->url("/file"), target.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "cli: 44 60\n");
+    EXPECT_EQ(test::fileContent(target), "the older file");
+    EXPECT_THAT(entries(dir_), ElementsAre("saved.txt"));
+
+    fs::path fresh = dir_ / "fresh.txt";
+    run = cli({"-d", server->url("/file"), fresh.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(entries(dir_), ElementsAre("saved.txt"));
+}
+
+TEST_F(GeminiCli, DownloadIntoAMissingDirectoryFailsBeforeAsking) {
+    std::unique_ptr<GeminiServer> server = answering("20 text/plain\r\nx");
+    ASSERT_TRUE(server->ok());
+    fs::path target = dir_ / "missing" / "saved.txt";
+    ProcessOutcome run = cli({"-d", server->url("/file"), target.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "cli: cannot write " + target.string() + ": no such file or directory\n");
+    EXPECT_EQ(server->connections(), 0);
+}
+
+TEST_F(GeminiCli, TheFirstCertificateIsKeptAndAChangedOneRefused) {
+    std::unique_ptr<GeminiServer> server = answering("20 text/plain\r\nfirst");
+    ASSERT_TRUE(server->ok());
+    ProcessOutcome first = cli({"-o", server->url("/")});
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.out, "first");
+    std::string stored = knownHosts();
+    EXPECT_THAT(stored,
+                StartsWith(server->hostPort() + " " + identity.publicKeyFingerprint() + " "));
+    EXPECT_EQ(stored.find('\n'), stored.size() - 1);  // one line
+
+    test::TlsIdentity other;
+    ASSERT_TRUE(other.ok());
+    server->present(other);
+    fs::path target = dir_ / "saved.txt";
+    std::ofstream(target) << "kept";
+    std::string line = "cli: certificate changed for " + server->hostPort() +
+                       " (remove its line from " + scratch / "quillmoss/known_hosts" +
+                       " to trust the new one)\n";
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"-r", server->url("/")},
+          std::vector<std::string>{"-o", server->url("/")},
+          std::vector<std::string>{"-d", server->url("/"), target.string()}}) {
+        SCOPED_TRACE(arguments[0]);
+        ProcessOutcome run = cli(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, line);
+    }
+    EXPECT_EQ(test::fileContent(target), "kept");
+    EXPECT_EQ(knownHosts(), stored);
+    EXPECT_THAT(server->requests(), ElementsAre(server->url("/")));  // none sent to the new key
+}
+
+TEST_F(GeminiCli, CertificatesOutOfTheirDatesAreRefused) {
+    for (auto [dates, said] : {std::pair{test::CertificateDates::expired, "expired"},
+                               std::pair{test::CertificateDates::notYetValid, "not yet valid"}}) {
+        SCOPED_TRACE(said);
+        test::TlsIdentity dated(dates);
+        ASSERT_TRUE(dated.ok());
+        GeminiServer server([](const std::string&) { return GeminiReply{"20\r\nbody"}; }, dated);
+        ASSERT_TRUE(server.ok());
+        ProcessOutcome run = cli({"-o", server.url("/")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "cli: certificate " + std::string(said) + ": " + server.hostPort() + "\n");
+        EXPECT_THAT(server.requests(), IsEmpty());
+    }
+}
+
+TEST_F(GeminiCli, AnUnwritableStoreIsSaidButTheAnswerStillComes) {
+    std::ofstream(scratch.path() / "quillmoss") << "a file where the folder should be";
+    std::unique_ptr<GeminiServer> server = answering("20 text/plain\r\nbody");
+    ASSERT_TRUE(server->ok());
+    ProcessOutcome run = cli({"-o", server->url("/")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "body");
+    EXPECT_EQ(run.err, "cli: cannot write " + scratch / "quillmoss/known_hosts" +
+                           ": the certificate of " + server->hostPort() + " is not stored\n");
 }
 
 }  // namespace
