@@ -106,7 +106,7 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     if (event.event == SDL_WINDOWEVENT_RESIZED) {
         windowWidth = viewportWidth = event.data1;
         windowHeight = viewportHeight = event.data2;
-        needsLayout = true;
+        fitToViewport();
     }
 }
 
