@@ -44,12 +44,13 @@ void LayoutWriter::append(char32_t c) {
 
 void LayoutWriter::newLine() {
     breakLine();
-    for (int i = 0; i < indent; ++i) {
-        append(U' ');
-    }
+    // Appended whole: deeply nested pages write the indent on every row.
+    std::size_t spaces = indent > 0 ? std::size_t(indent) : 0;
+    text.append(spaces, U' ');
     for (char b : prefix) {
-        append(char32_t(static_cast<unsigned char>(b)));
+        text.push_back(char32_t(static_cast<unsigned char>(b)));
     }
+    x = clampToInt(std::int64_t(spaces + prefix.size()) * cell.width);
 }
 
 void LayoutWriter::breakLine() {
