@@ -23,6 +23,16 @@ const std::string& linkListDocument() {
     return page;
 }
 
+const std::vector<HardPage>& hardPages() {
+    static const std::vector<HardPage> pages = {
+        {"long_row", "row.txt", generateLongRow(fiveMegabytes)},
+        {"deep_nesting", "deep.html", generateDeepNesting(10'000, fiveMegabytes)},
+        {"gemini_links", "links.gmi", generateLinkLines(DocumentFormat::gemini, fiveMegabytes)},
+        {"markdown_links", "links.md", generateLinkLines(DocumentFormat::markdown, fiveMegabytes)},
+    };
+    return pages;
+}
+
 void setDefaultView() {
     windowWidth = viewportWidth = 640;
     windowHeight = viewportHeight = 480;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "doc/flat_document.h"
 #include "document_generator.h"
@@ -15,6 +16,18 @@ inline constexpr std::size_t directoryLinks = 100'000;
 // The generated documents, made once per run and kept.
 const std::string& benchDocument(DocumentFormat format, std::size_t size);
 const std::string& linkListDocument();
+
+// A page that is hard for one part of the browser, with the address whose
+// ending picks its layout.
+struct HardPage {
+    std::string name;
+    std::string url;
+    std::string body;
+};
+
+// One 5 MB row of 'a'; 10,000 nested lists around 5 MB of words; 5 MB of
+// Gemini links; 5 MB of Markdown links.
+const std::vector<HardPage>& hardPages();
 
 // The cell of the default view, which the layouts are given directly.
 inline constexpr CellSize defaultCell = {8, 16};

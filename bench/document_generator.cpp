@@ -51,6 +51,7 @@ struct Random {
 struct Writer {
     Random random{0x51D1A1E5EEDULL};
     std::size_t wordsToLink = 20;
+    bool tables = true;
     std::size_t sections = 0;
     std::size_t links = 0;
 
@@ -220,7 +221,7 @@ std::string htmlBlock(Writer& w) {
         }
         return out + "</pre>\n";
     }
-    if (kind <= 18) {
+    if (kind <= 18 && w.tables) {
         std::string out = "<table>\n";
         for (std::size_t i = w.random.between(3, 8); i > 0; --i) {
             out += "<tr><td>" + w.words(w.random.between(1, 3)) + "</td><td>" +
@@ -482,8 +483,9 @@ std::string_view formatName(DocumentFormat format) {
     return formatEnding(format).substr(1);
 }
 
-std::string generateDocument(DocumentFormat format, std::size_t size) {
-    Writer w;
+namespace {
+
+std::string assembled(Writer& w, DocumentFormat format, std::size_t size) {
     Frame frame = frameFor(format);
     std::string out = frame.head;
     out.reserve(size);
@@ -499,6 +501,59 @@ std::string generateDocument(DocumentFormat format, std::size_t size) {
                           : minimumGap;
     out += frame.filler(w, gap);
     out += frame.tail;
+    return out;
+}
+
+constexpr std::string_view htmlHead =
+    "<!DOCTYPE html>\n<html>\n<head>\n<title>Generated page</title>\n</head>\n<body>\n";
+constexpr std::string_view htmlTail = "</body>\n</html>\n";
+
+}  // namespace
+
+std::string generateDocument(DocumentFormat format, std::size_t size) {
+    Writer w;
+    return assembled(w, format, size);
+}
+
+std::string generateDocumentWithoutTables(std::size_t size) {
+    Writer w;
+    w.tables = false;
+    return assembled(w, DocumentFormat::html, size);
+}
+
+std::string generateLongRow(std::size_t size) {
+    return std::string(size, 'a');
+}
+
+std::string generateDeepNesting(std::size_t levels, std::size_t size) {
+    Writer w;
+    std::string out(htmlHead);
+    for (std::size_t i = 0; i < levels; ++i) {
+        out += "<ul><li>";
+    }
+    std::string closing;
+    for (std::size_t i = 0; i < levels; ++i) {
+        closing += "</li></ul>";
+    }
+    std::size_t words = out.size() + closing.size() + htmlTail.size();
+    out += fillerWords(w, size > words ? size - words : 1);
+    out += closing;
+    out += htmlTail;
+    return out;
+}
+
+std::string generateLinkLines(DocumentFormat format, std::size_t size) {
+    Writer w;
+    std::string out;
+    out.reserve(size + 100);
+    while (out.size() < size) {
+        std::string text = w.words(w.random.between(1, 3));
+        if (format == DocumentFormat::gemini) {
+            out += "=> " + w.path() + " " + text + "\n";
+        } else {
+            out += markdownLink(text, w.path()) + "\n";
+        }
+    }
     return out;
 }
 

@@ -25,6 +25,17 @@ std::string_view formatName(DocumentFormat format);
 // hundred bytes are rounded up to the smallest complete document.
 std::string generateDocument(DocumentFormat format, std::size_t size);
 
+// The same HTML document with a definition list wherever a table would
+// stand, for comparing with browsers that lay tables out as grids.
+std::string generateDocumentWithoutTables(std::size_t size);
+
+// Pages that are hard for one part of a layout, each of about `size` bytes:
+// one row of 'a' (plain text); `levels` nested lists around flowing words
+// (HTML); nothing but link lines (Gemini, Markdown).
+std::string generateLongRow(std::size_t size);
+std::string generateDeepNesting(std::size_t levels, std::size_t size);
+std::string generateLinkLines(DocumentFormat format, std::size_t size);
+
 // An HTML page listing `linkCount` links, one list item each with a few
 // words after the link.
 std::string generateLinkList(std::size_t linkCount);

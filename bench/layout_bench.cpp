@@ -19,10 +19,8 @@ std::string sizeName(std::size_t size) {
     return std::to_string(size / oneMegabyte) + "MB";
 }
 
-void layoutDocument(benchmark::State& state, DocumentFormat format, std::size_t size) {
-    const std::string& body = benchDocument(format, size);
+void layoutBody(benchmark::State& state, const std::string& body, LayoutFunction layout) {
     setDefaultView();
-    LayoutFunction layout = chooseLayout("", formatEnding(format));
     RectT<int> rect = {0, 0, viewportWidth, viewportHeight};
     double held = 0;
     double peak = 0;
@@ -49,6 +47,15 @@ void layoutDocument(benchmark::State& state, DocumentFormat format, std::size_t 
     state.counters["text_MB"] = textBytes / 1e6;
     state.counters["held_x"] = held / textBytes;
     state.counters["peak_x"] = peak / textBytes;
+}
+
+void layoutDocument(benchmark::State& state, DocumentFormat format, std::size_t size) {
+    layoutBody(state, benchDocument(format, size), chooseLayout("", formatEnding(format)));
+}
+
+void layoutHardPage(benchmark::State& state, std::size_t page) {
+    const HardPage& hard = hardPages()[page];
+    layoutBody(state, hard.body, chooseLayout("", hard.url));
 }
 
 void installLargePage(benchmark::State& state, DocumentFormat format) {
@@ -86,6 +93,11 @@ void registerLayoutBenchmarks() {
             benchmark::RegisterBenchmark(name.c_str(), layoutDocument, format, size)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    for (std::size_t page = 0; page < hardPages().size(); ++page) {
+        std::string name = "layout/" + hardPages()[page].name;
+        benchmark::RegisterBenchmark(name.c_str(), layoutHardPage, page)
+            ->Unit(benchmark::kMillisecond);
     }
     for (DocumentFormat format : allFormats) {
         std::string name = "install/" + std::string(formatName(format)) + "/5MB";

@@ -1,8 +1,11 @@
 #include "targets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document_generator.h"
 
@@ -68,11 +71,68 @@ void row(std::ostream& out, const std::string& what, std::optional<double> figur
 }
 
 // A cost that must not grow with the place on the page: the multiple a
-// comparison reports for its second side.
+// comparison reports for its second side, or its inverse when that is
+// larger, so a difference counts whichever side it favours.
 void flatRow(std::ostream& out, const std::string& what, const Runs& runs, const std::string& name,
              const char* key) {
     std::optional<double> r = counter(runs, name, key);
+    if (r && *r > 0) {
+        r = std::max(*r, 1 / *r);
+    }
     row(out, what, r, "x", "<= 1.5x", r && *r <= 1.5);
+}
+
+std::optional<double> milliseconds(const Runs& runs, const std::string& name) {
+    std::optional<double> s = seconds(runs, name);
+    return s ? std::optional<double>(*s * 1000) : std::nullopt;
+}
+
+void timeRow(std::ostream& out, const std::string& what, std::optional<double> ms, double boundMs) {
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "<= %g ms", boundMs);
+    row(out, what, ms, " ms", bound, ms && *ms <= boundMs);
+}
+
+// The longest a single action may take from the key to the painted frame.
+constexpr double actionBoundMs = 250;
+
+std::optional<double> peerMs(const Runs& runs, const std::string& name, const std::string& peer) {
+    return counter(runs, name, (peer + "_ms").c_str());
+}
+
+// The whole-process comparisons: links2 on the table-free page, and the
+// faster of links2 and w3m on the text formats.
+void printPeers(std::ostream& out, const Runs& runs) {
+    for (const char* page : {"html", "html_no_tables"}) {
+        std::string name = "peer/" + std::string(page) + "/5MB";
+        if (findRun(runs, name) && !counter(runs, name, "links2_x")) {
+            out << name << ": links2 is not installed or did not show the page\n";
+        }
+        for (const char* peer : {"links2", "w3m"}) {
+            std::optional<double> r = counter(runs, name, (std::string(peer) + "_x").c_str());
+            std::string what = std::string(peer) + " -dump / layout-dump, 5 MB " + page;
+            if (std::string(page) == "html_no_tables" && std::string(peer) == "links2") {
+                row(out, what, r, "x", ">= 5x", r && *r >= 5);
+            } else {
+                row(out, what, r, "x", "", std::nullopt);
+            }
+        }
+    }
+    for (const char* page : {"txt", "gmi", "gopher"}) {
+        std::string name = "peer/" + std::string(page) + "/5MB";
+        std::optional<double> ours = peerMs(runs, name, "layout-dump");
+        std::optional<double> links2 = peerMs(runs, name, "links2");
+        std::optional<double> w3m = peerMs(runs, name, "w3m");
+        if (!ours || !links2 || !w3m) {
+            if (findRun(runs, name)) {
+                out << name << ": a peer is missing or did not show the page\n";
+            }
+            continue;
+        }
+        double r = std::min(*links2, *w3m) / *ours;
+        row(out, "faster of links2, w3m / layout-dump, 5 MB " + std::string(page), r, "x", ">= 2x",
+            r >= 2);
+    }
 }
 
 }  // namespace
@@ -98,45 +158,66 @@ void printTargets(std::ostream& out, const Runs& runs) {
                   "verdict");
     out << head << std::string(92, '-') << "\n";
 
-    flatRow(out, "paint + status line: last screen / first screen, 5 MB", runs, "paint/5MB",
+    flatRow(out, "paint + status line: end vs top, 5 MB", runs, "paint/5MB", "end_x");
+    flatRow(out, "paint + status line: 100,000 links vs none", runs, "paint/links_100k", "links_x");
+    flatRow(out, "pointer event (hit test, link lookup): end vs top", runs, "pointer/links_100k",
             "end_x");
-    flatRow(out, "paint + status line: 100,000 links / same page without", runs, "paint/links_100k",
-            "links_x");
-    flatRow(out, "pointer event (hit test, link lookup): end / top", runs, "pointer/links_100k",
-            "end_x");
-    flatRow(out, "first Tab: page end / page top", runs, "tab/links_100k", "end_x");
-    flatRow(out, "first Shift+Tab: page top / page end", runs, "shift_tab/links_100k", "top_x");
-    flatRow(out, "find centring: last match / first match", runs, "find_centring/5MB",
+    flatRow(out, "first Tab: end vs top", runs, "tab/links_100k", "end_x");
+    flatRow(out, "first Shift+Tab: top vs end", runs, "shift_tab/links_100k", "top_x");
+    flatRow(out, "find centring alone: last vs first match", runs, "find_centring/5MB",
             "last_match_x");
-    flatRow(out, "fragment scroll: last anchor / first anchor", runs, "fragment/5MB", "last_x");
+    flatRow(out, "fragment scroll: last vs first anchor", runs, "fragment/5MB", "last_x");
+    std::optional<double> longQuery = counter(runs, "find_long_query/long_row", "query_501_x");
+    row(out, "find on a 5 MB row: 501- vs 26-character query", longQuery, "x", "<= 2x",
+        longQuery && *longQuery <= 2);
+    timeRow(out, "resize keeping the layout width, 5 MB, with repaint",
+            milliseconds(runs, "resize_same_width/5MB"), 1);
     std::optional<double> glyphs = counter(runs, "glyphs/batch_100_on_5000", "full_x");
     row(out, "100 new glyphs: sheet of 5,000 / empty sheet", glyphs, "x", "<= 2x",
         glyphs && *glyphs <= 2);
 
     for (DocumentFormat format : allFormats) {
         std::string name = "layout/" + std::string(formatName(format)) + "/5MB";
-        std::optional<double> s = seconds(runs, name);
-        std::optional<double> ms = s ? std::optional<double>(*s * 1000) : std::nullopt;
-        row(out, name + ": time", ms, " ms", "< 100 ms", ms && *ms < 100);
+        timeRow(out, name + ": time", milliseconds(runs, name), 100);
         std::optional<double> held = counter(runs, name, "held_x");
         row(out, name + ": memory held / UTF-32 text", held, "x", "<= 2x", held && *held <= 2);
     }
+    timeRow(out, "layout/deep_nesting (10,000 levels, 5 MB of words): time",
+            milliseconds(runs, "layout/deep_nesting"), 500);
+    std::optional<double> deepPeak = counter(runs, "layout/deep_nesting", "peak_x");
+    row(out, "layout/deep_nesting: peak memory / UTF-32 text", deepPeak, "x", "<= 1.5x",
+        deepPeak && *deepPeak <= 1.5);
+    timeRow(out, "layout/gemini_links (5 MB): time", milliseconds(runs, "layout/gemini_links"),
+            150);
+    timeRow(out, "layout/markdown_links (5 MB): time", milliseconds(runs, "layout/markdown_links"),
+            150);
 
-    for (const char* format : {"html", "txt"}) {
-        std::string name = "peer/" + std::string(format) + "/5MB";
-        for (const char* peer : {"links2", "w3m"}) {
-            std::optional<double> r = counter(runs, name, (std::string(peer) + "_x").c_str());
-            std::string what =
-                std::string(peer) + " -dump / layout-dump, 5 MB " + format + ", whole process";
-            bool targeted = std::string(format) == "html" && std::string(peer) == "links2";
-            if (!r && findRun(runs, name)) {
-                out << what << ": " << peer << " is not installed\n";
-            } else if (targeted) {
-                row(out, what, r, "x", ">= 4x", r && *r >= 4);
-            } else {
-                row(out, what, r, "x", "", std::nullopt);
+    printPeers(out, runs);
+
+    // Every action from the key to the painted frame, the slowest last.
+    std::vector<std::pair<double, std::string>> actions;
+    for (const Run& run : runs) {
+        std::string name = run.run_name.function_name;
+        if (name.starts_with("open/")) {
+            if (std::optional<double> ms = milliseconds(runs, name)) {
+                actions.push_back({*ms, name + ": Enter to painted frame"});
             }
         }
+    }
+    std::sort(actions.begin(), actions.end());
+    actions.erase(std::unique(actions.begin(), actions.end()), actions.end());
+    if (std::optional<double> us = counter(runs, "find_long_query/long_row", "query_501_us")) {
+        actions.push_back({*us / 1000, "find, 501 characters, on the 5 MB row"});
+    }
+    if (std::optional<double> ms = milliseconds(runs, "resize_same_width/5MB")) {
+        actions.push_back({*ms, "resize keeping the width, 5 MB"});
+    }
+    for (const auto& [ms, what] : actions) {
+        timeRow(out, what, ms, actionBoundMs);
+    }
+    if (!actions.empty()) {
+        auto worst = std::max_element(actions.begin(), actions.end());
+        timeRow(out, "WORST single action: " + worst->second, worst->first, actionBoundMs);
     }
 }
 

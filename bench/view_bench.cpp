@@ -17,6 +17,7 @@
 #include "bench_pages.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
+#include "doc/grid.h"
 #include "doc/installation.h"
 #include "support/offscreen_canvas.h"
 
@@ -41,15 +42,12 @@ enum class Page { large, linkList };
 
 // Installs a page unless it is the installed one already.
 void showPage(Page page) {
-    static int installed = -1;
     ensureCanvas();
-    if (installed != int(page)) {
-        if (page == Page::large) {
-            installPage(benchDocument(DocumentFormat::html, fiveMegabytes), "page.html");
-        } else {
-            installPage(linkListDocument(), "links.html");
-        }
-        installed = int(page);
+    std::string url = page == Page::large ? "page.html" : "links.html";
+    if (docUrl != url) {
+        installPage(page == Page::large ? benchDocument(DocumentFormat::html, fiveMegabytes)
+                                        : linkListDocument(),
+                    url);
     }
     if (docText.starts_with(U"Error parsing HTML content:")) {
         std::fprintf(stderr, "bench: the generated page is not valid HTML\n");
@@ -242,21 +240,23 @@ void shiftTabEndAndTop(benchmark::State& state) {
     compare(state, tabSide("end", endScroll(), true), tabSide("top", 0, true), 1000);
 }
 
-// A first search: forwards it finds the first match near the top, backwards
-// the last match near the end, and either then centres the match.
-Side firstSearchSide(const std::string& name, bool backwards) {
+// Bringing a match into view alone, without the search that found it: the
+// first and the last match of the page, each from the top of the page.
+Side centringSide(const std::string& name, bool last) {
+    findStart = findEnd = noMatch;
+    findQuery.clear();
+    findInPage(findWord, last);
+    std::uint64_t match = findStart;
     return {name, [] {},
             [=] {
-                findStart = findEnd = noMatch;
                 scrollY = 0;
-                findInPage(findWord, backwards);
+                scrollCellIntoView(cellPoint(documentIndex().rows, match));
             }};
 }
 
 void findCentring(benchmark::State& state) {
     showPage(Page::large);
-    compare(state, firstSearchSide("first_match", false), firstSearchSide("last_match", true),
-            1000);
+    compare(state, centringSide("first_match", false), centringSide("last_match", true), 1000);
 }
 
 // The scroll to the first or the last anchor of the page.
@@ -292,6 +292,56 @@ void findRepeated(benchmark::State& state, bool backwards) {
     }
 }
 
+// A first search for a query that never matches on the 5 MB row of 'a', so
+// it reads the whole page: a short and a long query, both ending in 'b'.
+void findLongQuery(benchmark::State& state) {
+    ensureCanvas();
+    const HardPage& row = hardPages()[0];
+    installPage(row.body, row.url);
+    std::string shortQuery = std::string(25, 'a') + "b";
+    std::string longQuery = std::string(500, 'a') + "b";
+    auto side = [](const std::string& name, const std::string& query) {
+        return Side{name, [] {},
+                    [=] {
+                        findQuery.clear();
+                        findStart = findEnd = noMatch;
+                        findInPage(query, false);
+                    }};
+    };
+    compare(state, side("query_26", shortQuery), side("query_501", longQuery), 1);
+}
+
+// A resize frame that keeps the layout width (the column cap holds it at 640
+// pixels): the handler's decision, a layout pass if it asked for one, and
+// the repaint.
+void resizeKeepingWidth(benchmark::State& state) {
+    showPage(Page::large);
+    int laidOut = 0;
+    for (auto _ : state) {
+        viewportWidth = windowWidth = viewportWidth == 1000 ? 1100 : 1000;
+        fitToViewport();
+        if (needsLayout) {
+            ++laidOut;
+            installDocument();
+        }
+        paintPage();
+        SDL_RenderFlush(renderer);
+    }
+    state.counters["layouts"] = laidOut;
+    setDefaultView();
+}
+
+// From Enter to the painted frame: installing a page and painting its first
+// screen, as the frame after a load does.
+void openAndPaint(benchmark::State& state, const std::string* body, std::string url) {
+    ensureCanvas();
+    for (auto _ : state) {
+        installPage(*body, url);
+        paintPage();
+        SDL_RenderFlush(renderer);
+    }
+}
+
 }  // namespace
 
 void registerViewBenchmarks() {
@@ -302,6 +352,21 @@ void registerViewBenchmarks() {
     registerComparison("shift_tab/links_100k", shiftTabEndAndTop);
     registerComparison("find_centring/5MB", findCentring);
     registerComparison("fragment/5MB", fragmentFirstAndLast);
+    registerComparison("find_long_query/long_row", findLongQuery);
+    benchmark::RegisterBenchmark("resize_same_width/5MB", resizeKeepingWidth)
+        ->Unit(benchmark::kMicrosecond);
+    for (DocumentFormat format : allFormats) {
+        std::string name = "open/" + std::string(formatName(format)) + "/5MB";
+        benchmark::RegisterBenchmark(name.c_str(), openAndPaint,
+                                     &benchDocument(format, fiveMegabytes),
+                                     "page" + std::string(formatEnding(format)))
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const HardPage& page : hardPages()) {
+        benchmark::RegisterBenchmark(("open/" + page.name).c_str(), openAndPaint, &page.body,
+                                     page.url)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("find/5MB/forwards", findRepeated, false)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("find/5MB/backwards", findRepeated, true)

@@ -139,7 +139,7 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESIZED:
             windowWidth = viewportWidth = event.data1;
             windowHeight = viewportHeight = event.data2;
-            needsLayout = true;
+            fitToViewport();
             break;
         // The window's contents may be gone: nothing keeps them while it is
         // covered or minimised.

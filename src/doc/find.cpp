@@ -3,6 +3,7 @@
 #include "doc/find.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/shell.h"
 #include "doc/document_index.h"
@@ -22,39 +23,53 @@ char32_t fold(char32_t c) {
     return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
 }
 
-bool matchesAt(const std::u32string& text, const std::u32string& query, std::size_t p) {
-    for (std::size_t k = 0; k < query.size(); ++k) {
-        if (fold(text[p + k]) != query[k]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::u32string foldedQuery(const std::string& query) {
     std::u32string out = decodeUtf8String(query);
     std::transform(out.begin(), out.end(), out.begin(), fold);
     return out;
 }
 
+// The longest proper border of each prefix of the query (the
+// Knuth-Morris-Pratt table), so a search never looks at a text cell twice.
+std::vector<std::size_t> borders(const std::u32string& query) {
+    std::vector<std::size_t> border(query.size(), 0);
+    for (std::size_t i = 1, k = 0; i < query.size(); ++i) {
+        while (k > 0 && query[i] != query[k]) {
+            k = border[k - 1];
+        }
+        if (query[i] == query[k]) {
+            ++k;
+        }
+        border[i] = k;
+    }
+    return border;
+}
+
 // The first match at or after `from` (forwards) or at or before it
-// (backwards), or noMatch.
-std::uint64_t search(const std::u32string& query, std::uint64_t from, bool backwards) {
-    if (query.size() > docText.size()) {
+// (backwards), or noMatch; the query is folded already. Backwards searches the
+// reversed text for the reversed query, which ends its first match at the
+// last position at or before `from`.
+std::uint64_t search(std::u32string query, std::uint64_t from, bool backwards) {
+    if (query.empty() || query.size() > docText.size()) {
         return noMatch;
     }
     std::uint64_t last = docText.size() - query.size();  // the last position a match fits
     if (backwards) {
-        for (std::uint64_t p = std::min(from, last) + 1; p-- > 0;) {
-            if (matchesAt(docText, query, p)) {
-                return p;
-            }
+        std::reverse(query.begin(), query.end());
+    } else if (from > last) {
+        return noMatch;
+    }
+    std::vector<std::size_t> border = borders(query);
+    std::uint64_t count = backwards ? std::min(from, last) + query.size() : docText.size() - from;
+    std::size_t matched = 0;
+    for (std::uint64_t step = 0; step < count; ++step) {
+        std::uint64_t i = backwards ? std::min(from, last) + query.size() - 1 - step : from + step;
+        char32_t c = fold(docText[i]);
+        while (matched > 0 && c != query[matched]) {
+            matched = border[matched - 1];
         }
-    } else {
-        for (std::uint64_t p = from; p <= last; ++p) {
-            if (matchesAt(docText, query, p)) {
-                return p;
-            }
+        if (c == query[matched] && ++matched == query.size()) {
+            return backwards ? i : i + 1 - query.size();
         }
     }
     return noMatch;

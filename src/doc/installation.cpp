@@ -40,6 +40,28 @@ std::optional<std::string> urlFragment(const std::string& url) {
     return fragment;
 }
 
+// The width of the layout rectangle for the current viewport, cell and
+// column cap.
+int fittedLayoutWidth() {
+    if (maxColumns > 0 && std::int64_t(maxColumns) * cellWidth < viewportWidth) {
+        return maxColumns * cellWidth;
+    }
+    return viewportWidth;
+}
+
+// The cell size the installed document was laid out for.
+CellSize installedCell;
+
+// What every installation does to the view besides laying out: the layout
+// height, no focus, no find match, the fragment's row, a repaint.
+void resetView() {
+    layoutHeight = viewportHeight;
+    focusedLink = -1;
+    findStart = noMatch;
+    findEnd = noMatch;
+    needsRedraw = true;
+}
+
 }  // namespace
 
 void scrollToFragment() {
@@ -64,15 +86,9 @@ void installDocument() {
         return;
     }
     needsLayout = false;
-    layoutWidth = viewportWidth;
-    if (maxColumns > 0 && std::int64_t(maxColumns) * cellWidth < viewportWidth) {
-        layoutWidth = maxColumns * cellWidth;
-    }
-    layoutHeight = viewportHeight;
-    focusedLink = -1;
-    findStart = noMatch;
-    findEnd = noMatch;
-    needsRedraw = true;
+    layoutWidth = fittedLayoutWidth();
+    installedCell = {cellWidth, cellHeight};
+    resetView();
 
     docBounds = {};
     docUrl.clear();
@@ -93,6 +109,20 @@ void installDocument() {
     if (docTitle.empty()) {
         docTitle = pageState.url;
     }
+    scrollToFragment();
+}
+
+void fitToViewport() {
+    // The layouts read the rectangle's height only for the bounds of the HTML
+    // error page, which are the rectangle itself: bounds as high as the old
+    // rectangle may be those.
+    bool heightMatters = viewportHeight != layoutHeight && docBounds.h == layoutHeight;
+    if (needsLayout || fittedLayoutWidth() != layoutWidth || cellWidth != installedCell.width ||
+        cellHeight != installedCell.height || heightMatters) {
+        needsLayout = true;
+        return;
+    }
+    resetView();
     scrollToFragment();
 }
 

@@ -25,4 +25,10 @@ void scrollToFragment();
 // set; resets the focus and the find match and scrolls to the fragment.
 void installDocument();
 
+// After the viewport changed size: asks for a layout when the layout
+// rectangle's width (or anything else the layouts read) changed; otherwise
+// keeps the laid-out page and does at once what a layout pass would do to the
+// view. Either way the result is that of a full layout.
+void fitToViewport();
+
 }  // namespace quillmoss

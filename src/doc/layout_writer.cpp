@@ -1,5 +1,6 @@
 #include "doc/layout_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "doc/byte_set.h"
@@ -37,6 +38,27 @@ LayoutWriter::LayoutWriter(RectT<int> rect, CellSize cellSize, std::size_t bodyB
     text.reserve(bodyBytes);
 }
 
+void LayoutWriter::note(std::string_view bytes) {
+    const char* begin = source.data();
+    if (bytes.data() >= begin && bytes.data() < begin + source.size() && bytes.data() > reached) {
+        reached = bytes.data();
+    }
+}
+
+void LayoutWriter::makeRoom(std::size_t n) {
+    std::size_t size = text.size();
+    if (text.capacity() - size >= n) {
+        return;
+    }
+    std::size_t room = text.capacity() + text.capacity() / 2;
+    if (reached) {
+        double done = double(reached - source.data() + 1) / double(source.size());
+        double heading = double(size) / done * 1.1;
+        room = std::max(room, std::size_t(std::min(heading, double(room) * 16)));
+    }
+    text.reserve(std::max(room, size + n));
+}
+
 void LayoutWriter::append(char32_t c) {
     text.push_back(c);
     x = saturatingAdd(x, cell.width);
@@ -44,12 +66,14 @@ void LayoutWriter::append(char32_t c) {
 
 void LayoutWriter::newLine() {
     breakLine();
-    for (int i = 0; i < indent; ++i) {
-        append(U' ');
-    }
+    // Appended whole: deeply nested pages write the indent on every row.
+    std::size_t spaces = indent > 0 ? std::size_t(indent) : 0;
+    makeRoom(spaces + prefix.size());
+    text.append(spaces, U' ');
     for (char b : prefix) {
-        append(char32_t(static_cast<unsigned char>(b)));
+        text.push_back(char32_t(static_cast<unsigned char>(b)));
     }
+    x = clampToInt(std::int64_t(spaces + prefix.size()) * cell.width);
 }
 
 void LayoutWriter::breakLine() {
@@ -74,7 +98,9 @@ void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace, LineFe
     constexpr std::size_t chunkSize = 256;
     char32_t chunk[chunkSize];
     std::size_t n = 0;
+    note(bytes);
     auto flush = [&] {
+        makeRoom(n);
         text.append(chunk, n);
         x = clampToInt(x + std::int64_t(n) * cell.width);
         n = 0;
@@ -139,6 +165,8 @@ void LayoutWriter::appendRun(std::string_view bytes) {
                 return;
             }
         }
+        note(bytes);
+        makeRoom(kept);
         text.append(cells, kept);
         x = clampToInt(x + std::int64_t(kept) * cell.width);
         return;

@@ -28,6 +28,9 @@ struct LayoutWriter {
     int y = 0;
     int indent = 0;      // spaces newLine() writes at the start of a row
     std::string prefix;  // bytes newLine() writes after the indent, one cell each
+    // The body being laid out, when the layout hands its own bytes on: how far
+    // the writer has come through it tells how large the text will grow.
+    std::string_view source;
 
     // With the size of the body being laid out, the text gets room for one
     // cell per byte up front, which most pages come close to, so a large page
@@ -68,6 +71,15 @@ struct LayoutWriter {
     void finish(FlatDocument& doc, int height);
 
   private:
+    const char* reached = nullptr;  // the furthest byte of source handed in
+
+    // Room for n more cells. Past the room reserved up front (a page that
+    // makes more cells than bytes, such as deep nesting), the text grows to
+    // the size it is heading for at the rate it has grown through the body,
+    // so it is copied about once instead of at every doubling.
+    void makeRoom(std::size_t n);
+    void note(std::string_view bytes);
+
     // The word loop of appendWords (plain false) and appendWordsPlain.
     void appendFlowing(std::string_view bytes, bool plain);
 };

@@ -51,6 +51,7 @@ FlatDocument errorPage(const char* reason, RectT<int> rect) {
 FlatDocument layoutHtml(const std::string& body, RectT<int> rect, CellSize cell) {
     try {
         HtmlLayoutContext context(rect, cell, body.size());
+        context.writer.source = body;
         reserveLinks(context, body);
         HtmlParser parser(body, [&context](const Message& m) { dispatchMessage(context, m); });
         parser.parse();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "app/shell.h"
@@ -48,6 +49,83 @@ TEST(FindInPage, StepsForwardsAndBackwardsThroughMatches) {
             std::uint64_t expectedEnd =
                 c.steps[k].start == noMatch ? noMatch : c.steps[k].start + utf8Length(c.query);
             EXPECT_EQ(findEnd, expectedEnd) << c.name << ", step " << k;
+        }
+    }
+}
+
+// The search as a plain scan of every position, to compare the page search
+// with: the first match at or after `from`, or the last at or before it.
+std::uint64_t naiveSearch(const std::u32string& text, const std::u32string& query,
+                          std::uint64_t from, bool backwards) {
+    auto fold = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; };
+    auto matchesAt = [&](std::uint64_t p) {
+        for (std::size_t k = 0; k < query.size(); ++k) {
+            if (fold(text[p + k]) != fold(query[k])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (query.empty() || query.size() > text.size()) {
+        return noMatch;
+    }
+    std::uint64_t last = text.size() - query.size();
+    if (backwards) {
+        for (std::uint64_t p = std::min(from, last) + 1; p-- > 0;) {
+            if (matchesAt(p)) {
+                return p;
+            }
+        }
+    } else {
+        for (std::uint64_t p = from; p <= last; ++p) {
+            if (matchesAt(p)) {
+                return p;
+            }
+        }
+    }
+    return noMatch;
+}
+
+// From no match and from a match at every position of the text, in both
+// directions, the page search lands where the plain scan does.
+TEST(FindInPage, AgreesWithAPlainScanFromEveryPosition) {
+    struct {
+        std::u32string text;
+        std::string query;
+    } cases[] = {
+        {U"aaaab", "aab"},
+        {U"aabaabaaab", "aabaaab"},
+        {U"abababab", "abab"},
+        {U"aaaaaaa", "aaa"},
+        {U"abcabcabd", "abcabd"},
+        {U"abaXabaXabaYaba", "abaXabaY"},
+        {U"xyzxy", "xy"},  // at both ends
+        {U"ab", "ab"},     // the whole text
+        {U"AaBaAb", "aab"},
+        {U"aAaAb", "AAB"},
+        {U"\u00C9\u00E9\u00E9\u00C9\u00E9", "\xC3\xA9\xC3\x89"},
+        {U"a\nb a\nb", "a\nb"},
+        {U"\U0001F600x\U0001F600\U0001F600x", "\xF0\x9F\x98\x80x"},
+        {U"mississippi", "issip"},
+        {U"mississippi", "zz"},
+    };
+    for (const auto& c : cases) {
+        std::u32string query = decodeUtf8String(c.query);
+        docText = c.text;
+        for (bool backwards : {false, true}) {
+            for (std::uint64_t s = 0; s <= c.text.size(); ++s) {
+                std::uint64_t current = s == c.text.size() ? noMatch : s;
+                std::uint64_t from = current == noMatch ? (backwards ? c.text.size() - 1 : 0)
+                                     : !backwards       ? current + 1
+                                     : current == 0     ? c.text.size() - 1
+                                                        : current - 1;
+                findQuery = c.query;
+                findStart = current;
+                findEnd = current == noMatch ? noMatch : current + query.size();
+                findInPage(c.query, backwards);
+                EXPECT_EQ(findStart, naiveSearch(c.text, query, from, backwards))
+                    << c.query << (backwards ? " backwards" : " forwards") << " from " << s;
+            }
         }
     }
 }

@@ -156,6 +156,88 @@ TEST(InstallDocument, CapsTheLayoutWidthAtTheColumnLimit) {
     }
 }
 
+// What a layout pass leaves for the painter, the focus and find.
+struct ViewResult {
+    RectT<int> bounds;
+    std::string url;
+    std::string title;
+    std::u32string text;
+    std::vector<Link> links;
+    int layoutWidth, layoutHeight, scrollY, focusedLink;
+    std::uint64_t findStart, findEnd;
+    bool needsRedraw;
+
+    bool operator==(const ViewResult&) const = default;
+};
+
+ViewResult viewResult() {
+    return {docBounds,    docUrl,  docTitle,    docText,   docLinks, layoutWidth,
+            layoutHeight, scrollY, focusedLink, findStart, findEnd,  needsRedraw};
+}
+
+// A focus, a find match and a scroll position for the next pass to reset.
+void touchView() {
+    focusedLink = 0;
+    findStart = 1;
+    findEnd = 2;
+    scrollY = 48;
+    needsRedraw = false;
+}
+
+// A resize lays the page out again only when the layout rectangle's width,
+// or the height of a page whose bounds are the rectangle, changes; either
+// way the view ends as a full layout pass leaves it.
+TEST(FitToViewport, LaysOutAgainOnlyWhenTheLayoutWouldChange) {
+    const std::string fragmentPage =
+        "<html><head><title>Doc</title></head><body>"
+        "<a name=\"part1\">One</a><br><br><br><br><br>"
+        "<a name=\"part2\" href=\"#part2\">Two</a>"
+        "</body></html>";
+    struct {
+        const char* name;
+        std::string url;
+        std::string body;
+        int fromWidth, fromHeight, toWidth, toHeight;
+        int cellHeightAfter;
+        bool laysOut;
+    } cases[] = {
+        {"wider than the column cap both times", "notes.txt", "one http://h/\ntwo\n", 1000, 480,
+         1200, 700, 16, false},
+        {"only the height changes", "notes.txt", "one\ntwo\n", 600, 480, 600, 300, 16, false},
+        {"the capped width changes", "notes.txt", "one\ntwo\n", 600, 480, 500, 480, 16, true},
+        {"the cap is reached", "notes.txt", "one\ntwo\n", 600, 480, 900, 480, 16, true},
+        {"the cell changed meanwhile", "notes.txt", "one\ntwo\n", 900, 480, 900, 480, 20, true},
+        {"a fragment is scrolled to again", "http://127.0.0.1/doc.html#part2", fragmentPage, 800,
+         480, 900, 200, 16, false},
+        {"the error page follows the height", "page.html", "<html><p>", 800, 480, 800, 300, 16,
+         true},
+        {"the error page keeps its height", "page.html", "<html><p>", 800, 480, 900, 480, 16,
+         false},
+    };
+    for (const auto& c : cases) {
+        cellWidth = 8;
+        cellHeight = 16;
+        maxColumns = 80;
+        viewportWidth = c.fromWidth;
+        viewportHeight = c.fromHeight;
+        setPage(c.url, c.body.starts_with("<html") ? "text/html" : "text/plain", c.body);
+        install();
+        touchView();
+        const char32_t* laidOutText = docText.data();
+        viewportWidth = c.toWidth;
+        viewportHeight = c.toHeight;
+        cellHeight = c.cellHeightAfter;
+        fitToViewport();
+        EXPECT_EQ(needsLayout, c.laysOut) << c.name;
+        installDocument();
+        EXPECT_EQ(docText.data() != laidOutText, c.laysOut) << c.name;
+        ViewResult fitted = viewResult();
+        touchView();
+        install();
+        EXPECT_EQ(fitted, viewResult()) << c.name;
+    }
+}
+
 TEST(ScrollToFragment, ScrollsToTheRowOfTheFirstLinkWithThatAnchor) {
     cellHeight = 16;
     docText = U"r0\nr1\nr2\nr3\nr4\nr5 x\nr6\n";
