@@ -56,6 +56,8 @@ bool fullscreen;
 
 int focusedLink = initial.focusedLink;
 std::string promptText;
+std::string promptLabel;
+bool promptSensitive;
 std::string programPath;
 
 SDL_Color bgColor = initial.bgColor;
@@ -81,6 +83,8 @@ void resetShellState() {
     needsRedraw = initial.needsRedraw;
     focusedLink = initial.focusedLink;
     promptText.clear();
+    promptLabel.clear();
+    promptSensitive = false;
     programPath.clear();
     bgColor = initial.bgColor;
     fgColor = initial.fgColor;

@@ -38,6 +38,11 @@ extern bool fullscreen;    // desktop full-screen mode (F11)
 
 extern int focusedLink;         // index into docLinks, -1 for none
 extern std::string promptText;  // UTF-8 text of the prompt line
+// What the prompt bar shows before the text, such as a Gemini server's
+// question (empty for none), and whether the text is drawn as '*' (a
+// server asking for something sensitive).
+extern std::string promptLabel;
+extern bool promptSensitive;
 extern std::string programPath;
 
 extern SDL_Color bgColor;
