@@ -48,6 +48,48 @@ shoot
 stop_browser
 rm config.txt
 
+# With the US layout, Ctrl+plus arrives as Ctrl+Shift+'=': it zooms all the
+# same (a full block of one cell then covers (12, 24)); Ctrl+0 goes back.
+# Keypad Enter follows a link like Return.
+printf '\342\226\210\n' >"$work/block.txt"
+printf '<html><head><title>first</title></head><body><a href="second.html">next</a></body></html>' \
+  >"$work/first.html"
+printf '<html><head><title>second</title></head><body>here</body></html>' >"$work/second.html"
+start_browser "$work/block.txt"
+shoot
+[ "$(pixel 12 24)" = "0 0 0" ] || fail "block before zoom: $(pixel 12 24)"
+xdotool key ctrl+plus
+sleep 0.5
+shoot
+[ "$(pixel 12 24)" = "255 255 255" ] || fail "Ctrl+plus did not zoom: $(pixel 12 24)"
+xdotool key ctrl+0
+sleep 0.5
+shoot
+[ "$(pixel 12 24)" = "0 0 0" ] || fail "Ctrl+0 did not zoom back: $(pixel 12 24)"
+stop_browser
+start_browser "$work/first.html"
+xdotool key Tab KP_Enter
+sleep 0.5
+[ "$(xdotool getwindowname "$wid")" = "second" ] || fail "keypad Enter: $(xdotool getwindowname "$wid")"
+stop_browser
+
+# tools/run started from another folder opens a FILE relative to that folder.
+if [ -n "${QUILLMOSS_TOOLS_RUN:-}" ]; then
+  mkdir "$work/elsewhere"
+  printf 'run from elsewhere\n' >"$work/elsewhere/here.txt"
+  (cd "$work/elsewhere" && exec bash "$QUILLMOSS_TOOLS_RUN" here.txt) >"$work/run.txt" 2>&1 &
+  run_pid=$!
+  title=""
+  for _ in $(seq 600); do
+    title=$(xdotool search --onlyvisible --name 'here.txt' 2>/dev/null | head -1 || true)
+    [ -n "$title" ] && break
+    sleep 0.1
+  done
+  pkill -TERM -f "build/browser here.txt" || true
+  wait "$run_pid" || true
+  [ -n "$title" ] || fail "tools/run from another folder: $(tail -5 "$work/run.txt")"
+fi
+
 # Found through PATH by its bare name, Ctrl+n still opens a second window.
 mkdir "$work/bin"
 ln -s "$browser" "$work/bin/browser"
