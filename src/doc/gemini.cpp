@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "doc/byte_set.h"
-#include "doc/hard_wrap.h"
 #include "doc/layout_writer.h"
 #include "doc/source_lines.h"
 
@@ -62,7 +61,7 @@ FlatDocument layoutGemini(const std::string& body, RectT<int> rect, CellSize cel
             for (int i = 0; i < writer.indent; ++i) {
                 writer.append(U' ');
             }
-            appendHardWrapped(writer, line);
+            writer.appendHardWrapped(line);
             writer.breakLine();
         } else if (line.starts_with("=>")) {
             appendLinkLine(writer, line, doc.links);

@@ -215,4 +215,51 @@ void LayoutWriter::finish(FlatDocument& doc, int height) {
     trimSpare(doc.links);
 }
 
+void LayoutWriter::appendImageLabel(std::string_view alt) {
+    for (char32_t c : std::u32string_view(U"[IMG")) {
+        append(c);
+    }
+    if (!alt.empty()) {
+        append(U':');
+        appendWordsPlain(alt);
+    }
+    append(U']');
+}
+
+std::int64_t LayoutWriter::columns() const {
+    return cell.width > 0 ? area.w / cell.width : 0;
+}
+
+void LayoutWriter::appendRule() {
+    append(U' ');
+    for (std::int64_t i = 2; i < columns(); ++i) {
+        append(U'-');
+    }
+}
+
+void LayoutWriter::appendHardWrapped(std::string_view line) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
+        // A line end (from an over-long form) needs no wrap test after it.
+        if (c == U'\n') {
+            breakLine();
+            continue;
+        }
+        if (c == U'\r') {
+            continue;
+        }
+        if (c == U'\t') {
+            append(U' ');
+        } else if (c >= 32) {
+            append(c);
+        }
+        if (overflows(1)) {
+            breakLine();
+        }
+    }
+}
+
 }  // namespace quillmoss

@@ -56,6 +56,23 @@ struct LayoutWriter {
     // TAB as a space.
     void appendWordsPlain(std::string_view bytes);
 
+    // One source line verbatim, one code point per cell: TAB shows as a
+    // space, a decoded LF is breakLine(), and CR and the other control
+    // characters are dropped. After every code point other than CR and LF,
+    // dropped ones included, the row is broken with breakLine() (no indent)
+    // when one more cell would pass the wrap width, so long lines continue
+    // from the first column instead of being cut.
+    void appendHardWrapped(std::string_view line);
+
+    // An image as the text shows it: "[IMG:alt]", or "[IMG]" without alt
+    // text, which wraps like appendWordsPlain. No width test before it.
+    void appendImageLabel(std::string_view alt);
+    // A rule: a space, then hyphens up to one cell short of the right edge.
+    // No line end on either side and no width test.
+    void appendRule();
+    // Whole cells across the wrap width; 0 for an empty cell.
+    std::int64_t columns() const;
+
     // Appends every decoded code point of 32 or more, with tabAsSpace a TAB
     // as a space, and acts on an LF as told; other control characters, CR
     // included, are dropped. No width test.

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "doc/hard_wrap.h"
 #include "doc/layout_writer.h"
 #include "doc/markdown_inline.h"
 #include "doc/source_lines.h"
@@ -48,7 +47,7 @@ std::size_t listMarkerWidth(std::string_view s) {
 
 void appendCodeLine(LayoutWriter& writer, std::string_view line) {
     writer.appendTab();
-    appendHardWrapped(writer, line.substr(4));
+    writer.appendHardWrapped(line.substr(4));
     writer.breakLine();
 }
 
@@ -73,25 +72,8 @@ void appendImageLine(LayoutWriter& writer, std::string_view line, std::vector<Li
         }
     }
     std::uint64_t start = writer.text.size();
-    for (char c : std::string_view("[IMG")) {
-        writer.append(char32_t(c));
-    }
-    if (!alt.empty()) {
-        writer.append(U':');
-        writer.appendWordsPlain(alt);
-    }
-    writer.append(U']');
+    writer.appendImageLabel(alt);
     links.push_back({start, writer.text.size(), std::string(target), {}});
-    writer.breakLine();
-}
-
-// A space, then hyphens up to one cell short of the right edge.
-void appendRule(LayoutWriter& writer) {
-    int columns = writer.area.w / writer.cell.width;
-    writer.append(U' ');
-    for (int i = 2; i < columns; ++i) {
-        writer.append(U'-');
-    }
     writer.breakLine();
 }
 
@@ -119,7 +101,8 @@ void layoutLine(std::string_view line, LayoutWriter& writer, std::vector<Link>& 
     } else if (line.starts_with("![")) {
         appendImageLine(writer, line, links);
     } else if (line.starts_with("---")) {
-        appendRule(writer);
+        writer.appendRule();
+        writer.breakLine();
     } else {
         writer.indent = int(spaces);
         appendInline(writer, line, links);

@@ -21,12 +21,8 @@ void startHeading(HtmlLayoutContext& context, TagId id) {
 }
 
 void layoutRule(HtmlLayoutContext& context, TagId) {
-    std::int64_t columns = rowColumns(context);
     context.writer.newLine();
-    context.writer.append(U' ');
-    for (std::int64_t i = 0; i < columns - 2; ++i) {
-        context.writer.append(U'-');
-    }
+    context.writer.appendRule();
     context.writer.newLine();
 }
 

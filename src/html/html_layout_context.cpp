@@ -38,11 +38,6 @@ void reserveLinks(HtmlLayoutContext& context, std::string_view body) {
     context.links.reserve(std::min(bound, body.size() / 16 + 16));
 }
 
-std::int64_t rowColumns(const HtmlLayoutContext& context) {
-    int width = context.writer.cell.width;
-    return width > 0 ? context.writer.area.w / width : 0;
-}
-
 bool isOnTop(const HtmlLayoutContext& context, TagId id) {
     return !context.openElements.empty() && context.openElements.front() == id;
 }
@@ -57,7 +52,7 @@ void popElement(HtmlLayoutContext& context) {
 
 void setIndent(HtmlLayoutContext& context, std::int64_t indent) {
     context.requestedIndent = indent;
-    std::int64_t columns = rowColumns(context);
+    std::int64_t columns = context.writer.columns();
     // newLine() writes no spaces for an indent of 0 or below.
     context.writer.indent = int(std::max<std::int64_t>(0, std::min(indent, columns)));
 }

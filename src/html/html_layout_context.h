@@ -59,9 +59,6 @@ struct HtmlLayoutContext {
 // Makes room in links for as many links as the body can make.
 void reserveLinks(HtmlLayoutContext& context, std::string_view body);
 
-// Whole cells across the layout rectangle.
-std::int64_t rowColumns(const HtmlLayoutContext& context);
-
 bool isOnTop(const HtmlLayoutContext& context, TagId id);
 void pushElement(HtmlLayoutContext& context, TagId id);
 // Removes the top element; the caller handles that element.

@@ -17,14 +17,7 @@ bool isWhiteSpace(char c) {
 void layoutImage(HtmlLayoutContext& context) {
     LayoutWriter& writer = context.writer;
     std::uint64_t start = writer.text.size();
-    for (char32_t c : std::u32string_view(U"[IMG")) {
-        writer.append(c);
-    }
-    if (!context.imgAlt.empty()) {
-        writer.append(U':');
-        writer.appendWordsPlain(decodeReferences(context.imgAlt));
-    }
-    writer.append(U']');
+    writer.appendImageLabel(decodeReferences(context.imgAlt));
     addLink(context, start, writer.text.size(), context.imgSrc, {});
     // The label is a word: a blank after it is kept.
     context.lastWasSpace = false;
