@@ -10,7 +10,6 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/shell.h"
-#include "nav/page_loading.h"
 #include "net/downloads.h"
 
 int main(int argc, char** argv) {
@@ -37,12 +36,7 @@ int main(int argc, char** argv) {
     }
     curl_global_init(CURL_GLOBAL_ALL);
     programPath = ownProgramPath(argc >= 1 ? argv[0] : nullptr);
-    // The start page is stored before the window exists and laid out by the
-    // first frame.
-    if (!line.start.empty()) {
-        visit(line.start);
-    }
-    bool ran = runMainLoop();
+    bool ran = runMainLoop(line.start);
     // Downloads still running end with the process. libcurl's global state,
     // the settings and the standard streams they may use must not be torn
     // down under them first, so the process ends without cleaning up; their

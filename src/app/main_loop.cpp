@@ -16,8 +16,10 @@
 #include "app/prompt_line.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "app/wait_cursor.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
+#include "nav/page_loading.h"
 #include "net/downloads.h"
 #include "net/fetch.h"
 
@@ -265,9 +267,16 @@ void runBrowsingFrame() {
     runFrame(renderer);
 }
 
-bool runMainLoop() {
+bool runMainLoop(const std::string& start) {
     if (!startUp()) {
         return false;
+    }
+    // The window shows at once; the start page loads in it, so that a slow
+    // or silent server can be cancelled or the window closed like any load.
+    if (!start.empty()) {
+        runFrame(renderer);
+        WaitCursorScope wait;
+        visit(start);
     }
     while (!quitRequested) {
         runFrame(renderer);

@@ -4,15 +4,18 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace quillmoss {
 
 // A frame waits at most this long for an event before it does its work.
 inline constexpr Uint32 frameDelayMs = 20;
 
-// Start-up, the frame loop and shutdown. True when the user quit; false at
+// Start-up, the frame loop and shutdown. A start address or file is shown
+// first, loaded once the window is up. True when the user quit; false at
 // once, after a line on standard error, when there is no display or the
 // window or its renderer cannot be made.
-bool runMainLoop();
+bool runMainLoop(const std::string& start);
 
 // Replaces each colour that the settings set, made opaque.
 void applyColors();

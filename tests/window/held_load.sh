@@ -122,4 +122,20 @@ status=0
 wait "$browser_pid" || status=$?
 browser_pid=""
 [ "$status" -eq 0 ] || fail "browser exited with $status"
+
+# A start address the server holds: the window is up at once, and quitting
+# during that first load ends the program within a second, with status 0.
+count=$(grep -c held "$work/hold.log")
+start_browser "$held"
+wait_held "$count"
+kill -TERM "$browser_pid"
+for _ in $(seq 10); do
+  kill -0 "$browser_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$browser_pid" 2>/dev/null && fail "the browser did not quit during the held start page"
+status=0
+wait "$browser_pid" || status=$?
+browser_pid=""
+[ "$status" -eq 0 ] || fail "browser exited with $status during the held start page"
 echo "held load window tests passed"
