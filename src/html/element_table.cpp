@@ -155,7 +155,12 @@ constexpr bool everyTakenTagStarts() {
     }
     return true;
 }
+// GCC cannot compare a function's address with null in a constant
+// expression when AddressSanitizer instruments the build; every other build
+// checks it.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(everyTakenTagStarts());
+#endif
 
 // A tag given twice would lose its first row without a word.
 constexpr bool everyTagHasOneRow() {
