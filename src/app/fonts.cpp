@@ -13,6 +13,8 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "doc/cell_limits.h"
+#include "doc/grid.h"
+#include "doc/pixel_math.h"
 #include "text/bitmap_font.h"
 #include "text/font_lookup.h"
 #include "text/streaming_font.h"
@@ -89,8 +91,15 @@ void loadBitmapFontForAllRoles(FontType type, int& fontCellWidth, int& fontCellH
 }
 
 void applyZoom(int level) {
+    int oldHeight = cellHeight;
     cellWidth = zoomed(zoomState.cellWidth, level);
     cellHeight = zoomed(zoomState.cellHeight, level);
+    // The text row at the top of the window stays there: the offset follows
+    // the cell and starts on a whole row.
+    if (oldHeight > 0 && cellHeight > 0) {
+        std::int64_t scaled = std::int64_t(scrollY) * cellHeight / oldHeight;
+        scrollY = clampToInt(floorDiv(scaled, cellHeight) * cellHeight);
+    }
     zoomState.level = level;
     // A font that serves two roles gets the call twice, harmlessly.
     int fontSize = std::max(1, zoomed(zoomState.fontSize, level));

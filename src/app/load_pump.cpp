@@ -5,8 +5,6 @@
 #include <SDL.h>
 
 #include "app/main_loop.h"
-#include "app/painter.h"
-#include "app/prompt_line.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 
@@ -20,16 +18,10 @@ void repaintWhileLoading() {
     if (needsLayout) {
         installDocument();
     }
-    if (!needsRedraw) {
-        return;
+    if (needsRedraw || (promptActive && promptDirty)) {
+        paintWindow();
+        SDL_RenderPresent(renderer);
     }
-    paintPage();
-    if (promptActive) {
-        paintPromptBar();
-    } else {
-        paintStatusRow();
-    }
-    SDL_RenderPresent(renderer);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "app/fonts.h"
 #include "app/input_bindings.h"
@@ -134,6 +135,9 @@ void applyColors() {
     applyColor(settings.linkbgsel, linkBgSelColor);
     applyColor(settings.findbgcol, findBgColor);
     applyColor(settings.statusbgcol, statusBgColor);
+    // The bars' text reads on their background unless a colour is set.
+    statusFgColor = contrastingTextColor(statusBgColor);
+    applyColor(settings.statusfgcol, statusFgColor);
 }
 
 void handleWindowEvent(const SDL_WindowEvent& event) {
@@ -160,7 +164,9 @@ void updateWindowTitle() {
     if (titleChanged) {
         titleChanged = false;
         // The desktop takes valid UTF-8 only, and a NUL would cut the rest.
-        SDL_SetWindowTitle(mainWindow, displayableUtf8(docTitle).c_str());
+        // No page at all (back past the first one) names the window as at start.
+        std::string title = docTitle.empty() ? "Browser" : displayableUtf8(docTitle);
+        SDL_SetWindowTitle(mainWindow, title.c_str());
     }
 }
 
@@ -202,6 +208,19 @@ void paintStatusRow() {
     }
 }
 
+void paintWindow() {
+    // What the back buffer held is undefined after a present: every frame
+    // that presents starts from the page.
+    paintPage();
+    if (promptActive) {
+        // The prompt bar takes the place of the status line.
+        promptDirty = false;
+        paintPromptBar();
+    } else {
+        paintStatusRow();
+    }
+}
+
 void dispatchEvent(const SDL_Event& event) {
     // A quit taken during a load ends the program: nothing queued behind it
     // may start another one.
@@ -238,26 +257,11 @@ void runFrame(SDL_Renderer* target) {
         installDocument();
         titleChanged = true;  // every installed page names the window
     }
-    if (promptActive) {
-        if (!promptWasOpen || promptText != promptBefore) {
-            promptDirty = true;
-        }
-        // While the prompt line is open the status line is not drawn.
-        if (needsRedraw) {
-            paintPage();
-            promptDirty = true;
-        }
-        updateWindowTitle();
-        if (promptDirty) {
-            promptDirty = false;
-            paintPromptBar();
-            SDL_RenderPresent(target);
-        }
-        return;
+    if (promptActive && (!promptWasOpen || promptText != promptBefore)) {
+        promptDirty = true;
     }
-    if (needsRedraw) {
-        paintPage();
-        paintStatusRow();
+    if (needsRedraw || (promptActive && promptDirty)) {
+        paintWindow();
         SDL_RenderPresent(target);
     }
     updateWindowTitle();

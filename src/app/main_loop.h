@@ -46,4 +46,8 @@ void handleBrowsingEvent(const SDL_Event& event);
 // focused link's address, else the page's address (nothing for no page).
 void paintStatusRow();
 
+// Paints the whole window: the page, then the prompt bar when the prompt line
+// is open, else the status line. Never presents.
+void paintWindow();
+
 }  // namespace quillmoss

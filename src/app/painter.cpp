@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "app/fonts.h"
 #include "app/shell.h"
@@ -128,15 +129,25 @@ void paintStatusLine(SDL_Point origin, std::string_view text) {
     SDL_Rect line = {origin.x, top, windowWidth, cellHeight};
     SDL_RenderFillRect(renderer, &line);
 
-    setTextColor(*statusFont, fgColor);
-    // Text wider than the window runs off its right edge.
+    // Text wider than the window runs off its right edge: only the code
+    // points that reach into it are decoded and drawn.
     std::size_t visible =
         std::size_t(std::max(0, windowWidth - origin.x)) / std::size_t(cellWidth) + 1;
-    for (std::size_t k = 0; k < text.size() && k < visible; ++k) {
-        // A byte widened as a signed value: 0x80-0xFF become code points no
-        // font holds, so they draw the replacement glyph.
-        auto codePoint = std::uint32_t(std::int32_t(static_cast<signed char>(text[k])));
-        drawCell(*statusFont, codePoint, origin.x + int(k) * cellWidth, top);
+    std::u32string shown;
+    for (const char *p = text.data(), *end = p + text.size(); p < end && shown.size() < visible;) {
+        char32_t c;
+        p = decodeUtf8(p, end, c);
+        shown.push_back(c);
+    }
+    if (statusFont->isTrueType) {
+        // The replacement glyph stands in for what no font has.
+        shown.push_back(U'\uFFFD');
+        ensureGlyphs(*statusFont, shown);
+        shown.pop_back();
+    }
+    setTextColor(*statusFont, statusFgColor);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        drawCell(*statusFont, shown[k], origin.x + int(k) * cellWidth, top);
     }
 }
 
@@ -144,17 +155,29 @@ void paintPromptBar() {
     setDrawColor(statusBgColor);
     SDL_Rect bar = {0, 0, windowWidth, cellHeight};
     SDL_RenderFillRect(renderer, &bar);
-    if (promptText.empty()) {
-        return;
-    }
-    setTextColor(*promptFont, fgColor);
-    const char* p = promptText.data();
-    const char* end = p + promptText.size();
+    setTextColor(*promptFont, statusFgColor);
     // A text wider than the window runs off its right edge.
-    for (int x = 0; p < end && x <= windowWidth; x += cellWidth) {
-        char32_t c;
-        p = decodeUtf8(p, end, c);
-        drawCell(*promptFont, c, x, 0);
+    int x = 0;
+    auto drawUtf8 = [&](std::string_view bytes, bool hidden) {
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        for (; p < end && x <= windowWidth; x += cellWidth) {
+            char32_t c;
+            p = decodeUtf8(p, end, c);
+            drawCell(*promptFont, hidden ? U'*' : c, x, 0);
+        }
+    };
+    if (!promptLabel.empty()) {
+        drawUtf8(promptLabel, false);
+        x += cellWidth;  // a space between the question and the answer
+    }
+    drawUtf8(promptText, promptSensitive);
+    // A filled cell after the text shows where typing goes, in any theme
+    // where the text itself can be read.
+    if (x <= windowWidth) {
+        setDrawColor(statusFgColor);
+        SDL_Rect caret = {x, 0, cellWidth, cellHeight};
+        SDL_RenderFillRect(renderer, &caret);
     }
 }
 

@@ -11,11 +11,14 @@ namespace quillmoss {
 // than the viewport. Never presents.
 void paintPage();
 
-// Paints the bottom row of the window with a byte string, one cell per byte
-// (bytes of 0x80 and above draw the replacement glyph). origin shifts it.
+// Paints the bottom row of the window with UTF-8 text in statusFgColor, one
+// cell per code point; what the status font cannot draw shows its
+// replacement glyph. origin shifts it.
 void paintStatusLine(SDL_Point origin, std::string_view text);
 
-// Paints the top row of the window with promptText, one cell per code point.
+// Paints the top row of the window: promptLabel and a space when there is a
+// label, then promptText (one '*' per code point when promptSensitive), one
+// cell per code point, and a caret cell after it.
 void paintPromptBar();
 
 }  // namespace quillmoss

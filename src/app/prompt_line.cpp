@@ -103,6 +103,7 @@ void openPrompt(const std::string& text) {
     promptText = text;
     promptActive = true;
     promptDirty = true;
+    needsRedraw = true;  // the status line gives way to the bar
     skipNextText = false;
     // A streaming prompt font reads its file anew for every opening.
     if (promptFont->kind == AtlasKind::Streaming && !promptFont->streaming) {
@@ -113,6 +114,7 @@ void openPrompt(const std::string& text) {
 void closePrompt() {
     promptText.clear();
     promptActive = false;
+    needsRedraw = true;  // the bar gives way to the status line
     skipNextText = false;
     endStreaming(*promptFont);
 }

@@ -110,6 +110,8 @@ void readLine(const std::string& line, Settings& out) {
         readColor(in, out.findbgcol);
     } else if (key == "statusbgcol") {
         readColor(in, out.statusbgcol);
+    } else if (key == "statusfgcol") {
+        readColor(in, out.statusfgcol);
     } else if (key == "dldir") {
         std::string dir;
         if (in >> dir) {

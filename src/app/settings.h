@@ -36,6 +36,7 @@ struct Settings {
     std::optional<SettingColor> linkbgsel;
     std::optional<SettingColor> findbgcol;
     std::optional<SettingColor> statusbgcol;
+    std::optional<SettingColor> statusfgcol;
     std::optional<std::string> dldir;
     std::optional<FontSetting> font;
 };

@@ -21,6 +21,7 @@ struct InitialViewState {
     SDL_Color linkBgSelColor = {255, 0, 0, 255};
     SDL_Color findBgColor = {128, 128, 0, 255};
     SDL_Color statusBgColor = {0, 0, 0, 255};
+    SDL_Color statusFgColor = {255, 255, 255, 255};
 };
 
 constexpr InitialViewState initial;
@@ -66,6 +67,12 @@ SDL_Color linkBgColor = initial.linkBgColor;
 SDL_Color linkBgSelColor = initial.linkBgSelColor;
 SDL_Color findBgColor = initial.findBgColor;
 SDL_Color statusBgColor = initial.statusBgColor;
+SDL_Color statusFgColor = initial.statusFgColor;
+
+SDL_Color contrastingTextColor(SDL_Color background) {
+    int luminance = 299 * background.r + 587 * background.g + 114 * background.b;
+    return luminance > 127 * 1000 ? SDL_Color{0, 0, 0, 255} : SDL_Color{255, 255, 255, 255};
+}
 
 void resetShellState() {
     mainWindow = nullptr;
@@ -92,6 +99,7 @@ void resetShellState() {
     linkBgSelColor = initial.linkBgSelColor;
     findBgColor = initial.findBgColor;
     statusBgColor = initial.statusBgColor;
+    statusFgColor = initial.statusFgColor;
 }
 
 }  // namespace quillmoss

@@ -51,6 +51,11 @@ extern SDL_Color linkBgColor;
 extern SDL_Color linkBgSelColor;
 extern SDL_Color findBgColor;
 extern SDL_Color statusBgColor;
+extern SDL_Color statusFgColor;  // text and caret of the status line and the prompt bar
+
+// The text colour that reads on a background: white on a dark one, black on
+// a light one (by relative luminance).
+SDL_Color contrastingTextColor(SDL_Color background);
 
 // Puts every value above back to the one it has when the process starts.
 void resetShellState();

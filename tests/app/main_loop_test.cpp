@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/fonts.h"
+#include "app/load_pump.h"
 #include "app/message_row.h"
 #include "app/painter.h"
+#include "app/prompt_line.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "doc/installation.h"
@@ -206,6 +212,189 @@ TEST(MainLoop, StatusLineShowsTheMessageElseTheFocusedLinkElseThePageAddress) {
     runBrowsingFrame();
     EXPECT_TRUE(statusMessage.empty());
     expectStatusText("http://x/");
+}
+
+void pushKey(SDL_Keycode code, Uint16 mod = 0) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = code;
+    key.key.keysym.mod = mod;
+    SDL_PushEvent(&key);
+}
+
+// Whether a row of pixels is all one colour.
+bool allOf(const std::vector<Uint32>& pixels, Uint32 color) {
+    return std::all_of(pixels.begin(), pixels.end(), [&](Uint32 p) { return p == color; });
+}
+
+Uint32 argb(SDL_Color c) {
+    return Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b;
+}
+
+// The prompt bar replaces the status line in every frame it is open, and the
+// status line comes back in the frame that closes it, with the focused link's
+// address.
+TEST(MainLoop, ThePromptHidesTheStatusLineUntilItCloses) {
+    const int w = 200, h = 64;
+    OffscreenCanvas canvas(w, h);
+    ASSERT_TRUE(canvas.ok());
+    statusBgColor = {50, 0, 0, 255};
+    pageState = {"a.txt", "text/plain", "http://x/"};
+    needsLayout = true;
+    runBrowsingFrame();
+    focusedLink = 0;
+    needsRedraw = true;
+    runBrowsingFrame();
+    std::vector<Uint32> withLink = statusRow(canvas, w, h);
+    ASSERT_FALSE(allOf(withLink, argb(statusBgColor)));
+
+    pushKey(SDLK_d, KMOD_LCTRL);  // opens ":dl http://x/"
+    runBrowsingFrame();
+    ASSERT_TRUE(promptActive);
+    EXPECT_TRUE(allOf(statusRow(canvas, w, h), argb(bgColor))) << "no status line under the prompt";
+    EXPECT_EQ(canvas.pixel(w - 1, 0), statusBgColor) << "the prompt bar";
+
+    // A frame of the open prompt that presents starts from the page, not
+    // from what the back buffer held.
+    SDL_SetRenderDrawColor(renderer, 9, 9, 9, 255);
+    SDL_RenderClear(renderer);
+    pushKey(SDLK_z);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.text[0] = 'z';
+    SDL_PushEvent(&text);
+    runBrowsingFrame();
+    ASSERT_EQ(promptText, ":dl http://x/z");
+    EXPECT_TRUE(allOf(statusRow(canvas, w, h), argb(bgColor)));
+
+    pushKey(SDLK_ESCAPE);
+    runBrowsingFrame();
+    ASSERT_FALSE(promptActive);
+    EXPECT_EQ(focusedLink, 0);
+    EXPECT_EQ(statusRow(canvas, w, h), withLink);
+    EXPECT_EQ(canvas.pixel(w - 1, 0), bgColor) << "the bar is gone";
+}
+
+// The repaint during a load draws the whole window too.
+TEST(MainLoop, TheRepaintDuringALoadStartsFromThePage) {
+    const int w = 200, h = 64;
+    OffscreenCanvas canvas(w, h);
+    ASSERT_TRUE(canvas.ok());
+    statusBgColor = {50, 0, 0, 255};
+    pageState = {"a.txt", "text/plain", "http://x/"};
+    needsLayout = true;
+    runBrowsingFrame();
+    focusedLink = 0;
+    openPrompt("/x");
+    needsRedraw = false;  // only the bar asked
+    SDL_SetRenderDrawColor(renderer, 9, 9, 9, 255);
+    SDL_RenderClear(renderer);
+    EXPECT_TRUE(keepWindowAlive());
+    EXPECT_TRUE(allOf(statusRow(canvas, w, h), argb(bgColor)));
+    EXPECT_EQ(canvas.pixel(w - 1, 0), statusBgColor);
+    EXPECT_EQ(canvas.pixel(w - 1, 20), bgColor);
+
+    closePrompt();
+    SDL_RenderClear(renderer);
+    EXPECT_TRUE(keepWindowAlive());
+    std::vector<Uint32> drawn = statusRow(canvas, w, h);
+    paintStatusLine({0, 0}, "http://x/");
+    EXPECT_EQ(drawn, statusRow(canvas, w, h));
+    EXPECT_EQ(canvas.pixel(w - 1, 0), bgColor);
+}
+
+// Ink and background differ in both bars, whatever the page's colours.
+TEST(MainLoop, TheBarsTextReadsInEveryTheme) {
+    const SDL_Color white = {255, 255, 255, 255}, black = {0, 0, 0, 255};
+    struct {
+        std::optional<SettingColor> bgcolor, fgcolor, statusbgcol, statusfgcol;
+        SDL_Color statusFg;
+    } cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, white},
+        {SettingColor{255, 255, 255}, SettingColor{0, 0, 0}, std::nullopt, std::nullopt, white},
+        {SettingColor{255, 255, 255}, SettingColor{0, 0, 0}, SettingColor{230, 230, 200},
+         std::nullopt, black},
+        {std::nullopt, std::nullopt, SettingColor{0, 230, 0}, std::nullopt, black},
+        {std::nullopt, std::nullopt, SettingColor{0, 0, 200}, std::nullopt, white},
+        {std::nullopt, std::nullopt, std::nullopt, SettingColor{255, 200, 0},
+         SDL_Color{255, 200, 0, 255}},
+    };
+    const int w = 200, h = 64;
+    for (const auto& c : cases) {
+        test::resetState();
+        settings.bgcolor = c.bgcolor;
+        settings.fgcolor = c.fgcolor;
+        settings.statusbgcol = c.statusbgcol;
+        settings.statusfgcol = c.statusfgcol;
+        OffscreenCanvas canvas(w, h);
+        ASSERT_TRUE(canvas.ok());
+        applyColors();
+        SCOPED_TRACE(testing::PrintToString(statusBgColor));
+        EXPECT_EQ(statusFgColor, c.statusFg);
+
+        pageState = {"a.txt", "text/plain", "x"};
+        needsLayout = true;
+        runBrowsingFrame();
+        std::vector<Uint32> status = statusRow(canvas, w, h);
+        EXPECT_NE(std::count(status.begin(), status.end(), argb(statusFgColor)), 0);
+        EXPECT_NE(std::count(status.begin(), status.end(), argb(statusBgColor)), 0);
+
+        openPrompt("ab");
+        runBrowsingFrame();
+        std::vector<Uint32> all = canvas.pixels();
+        std::vector<Uint32> bar(all.begin(), all.begin() + w * cellHeight);
+        // The text's ink, then the caret; the rest is background.
+        int inked = int(std::count(bar.begin(), bar.end(), argb(statusFgColor)));
+        EXPECT_GT(inked, cellWidth * cellHeight);
+        EXPECT_NE(std::count(bar.begin(), bar.end(), argb(statusBgColor)), 0);
+        closePrompt();
+    }
+}
+
+// Zooming keeps the text row at the top of the window there.
+TEST(MainLoop, ZoomKeepsTheTopRow) {
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    std::string body;
+    for (int row = 0; row < 200; ++row) {
+        body += "row " + std::to_string(row) + "\n";
+    }
+    pageState = {"rows.txt", "text/plain", body};
+    needsLayout = true;
+    runBrowsingFrame();
+    struct {
+        int scrollY;
+        SDL_Keycode key;
+        int cellHeight;
+        int after;
+    } cases[] = {
+        {60 * 16, SDLK_PLUS, 32, 60 * 32},
+        {60 * 32, SDLK_MINUS, 16, 60 * 16},
+        {60 * 16 + 5, SDLK_PLUS, 32, 60 * 32},  // part of row 60 showed: row 60 on top
+        {60 * 32 + 31, SDLK_MINUS, 16, 60 * 16},
+        {-3 * 16, SDLK_PLUS, 32, -3 * 32},  // above the page: as many rows of space
+        {0, SDLK_MINUS, 16, 0},
+    };
+    for (const auto& c : cases) {
+        scrollY = c.scrollY;
+        pushKey(c.key, KMOD_LCTRL);
+        runBrowsingFrame();
+        EXPECT_EQ(cellHeight, c.cellHeight) << c.scrollY;
+        EXPECT_EQ(scrollY, c.after) << c.scrollY;
+    }
+}
+
+TEST(MainLoop, NoPageTitlesTheWindowAsAtStart) {
+    OffscreenCanvas canvas(64, 64);
+    ASSERT_TRUE(canvas.ok());
+    pageState = {"a.txt", "text/plain", "x"};
+    needsLayout = true;
+    runBrowsingFrame();
+    ASSERT_STREQ(SDL_GetWindowTitle(mainWindow), "a.txt");
+    pageState.clear();  // what going back past the first page leaves
+    needsLayout = true;
+    runBrowsingFrame();
+    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "Browser");
 }
 
 TEST(MainLoop, NoPageNoStatusLine) {

@@ -129,30 +129,36 @@ TEST_F(Painter, EmptyPageIsAllBackground) {
     }
 }
 
-TEST_F(Painter, StatusLineFillsTheBottomRowAndDrawsOneCellPerByte) {
-    ASSERT_TRUE(canvas.ok());
-    statusBgColor = {40, 40, 40, 255};
-    installText("");
-    paintPage();
-    paintStatusLine({0, 0}, "A\xC3\xA9");
-    int top = 480 - 16;
-    auto status = [&](int cell, int row, int column) {
-        return canvas.pixel(cell * 8 + column, top + row);
-    };
-    Blank a = blankPixel('A');
-    EXPECT_EQ(status(0, a.row, a.column), statusBgColor);
-    EXPECT_EQ(status(0, 7, 0), fgColor);
-    // Both bytes of the two-byte sequence draw the replacement glyph '#'.
-    for (int cell : {1, 2}) {
-        for (int row = 0; row < 16; ++row) {
-            for (int column = 0; column < 8; ++column) {
-                SDL_Color expected = ink('#', row, column) ? fgColor : statusBgColor;
-                ASSERT_EQ(status(cell, row, column), expected)
-                    << cell << ":" << row << "," << column;
-            }
+// Each pixel of a status line cell shows the glyph's ink in the bars' text
+// colour or the status background.
+void expectStatusCell(const OffscreenCanvas& canvas, int cell, unsigned char glyph) {
+    int top = windowHeight - 16;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            SDL_Color expected = ink(glyph, row, column) ? statusFgColor : statusBgColor;
+            ASSERT_EQ(canvas.pixel(cell * 8 + column, top + row), expected)
+                << "cell " << cell << ": " << row << "," << column;
         }
     }
-    EXPECT_EQ(status(20, 8, 4), statusBgColor);
+}
+
+TEST_F(Painter, StatusLineFillsTheBottomRowAndDrawsOneCellPerCodePoint) {
+    ASSERT_TRUE(canvas.ok());
+    statusBgColor = {40, 40, 40, 255};
+    statusFgColor = {200, 250, 0, 255};
+    installText("");
+    paintPage();
+    // The built-in font draws U+00E9 (its glyph 0x82) and has no U+4E2D,
+    // which shows the replacement glyph '#'.
+    paintStatusLine({0, 0}, "caf\xC3\xA9\xE4\xB8\xAD.html");
+    struct {
+        int cell;
+        unsigned char glyph;
+    } cells[] = {{0, 'c'}, {2, 'f'}, {3, 0x82}, {4, '#'}, {5, '.'}, {9, 'l'}, {10, ' '}};
+    for (auto c : cells) {
+        expectStatusCell(canvas, c.cell, c.glyph);
+    }
+    int top = 480 - 16;
     EXPECT_EQ(canvas.pixel(999, top), statusBgColor);
     EXPECT_EQ(canvas.pixel(0, top - 1), bgColor);
 }

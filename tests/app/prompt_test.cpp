@@ -143,7 +143,7 @@ TEST_F(Prompt, BarCoversTheTopRowWithTheText) {
     EXPECT_FALSE(promptDirty);
     EXPECT_EQ(canvas.pixel(319, 15), statusBgColor);
     EXPECT_EQ(canvas.pixel(319, 16), bgColor);
-    EXPECT_EQ(canvas.pixel(0, 7), fgColor);  // 'A' row 7: ink from column 0
+    EXPECT_EQ(canvas.pixel(0, 7), statusFgColor);  // 'A' row 7: ink from column 0
     EXPECT_EQ(canvas.pixel(7, 7), statusBgColor);
 
     // Nothing changed: the next step neither paints nor presents.
@@ -151,6 +151,76 @@ TEST_F(Prompt, BarCoversTheTopRowWithTheText) {
     SDL_RenderClear(renderer);
     runPromptStep(renderer);
     EXPECT_EQ(canvas.pixel(319, 15), (SDL_Color{9, 9, 9, 255}));
+}
+
+// Whether each pixel of a top-row cell is the glyph's ink in the bars' text
+// colour or the bar's background.
+bool barCellShows(const OffscreenCanvas& canvas, int cell, unsigned char glyph) {
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            bool inked = glyphData8x16[glyph * 16 + row] & (0x80 >> column);
+            if (canvas.pixel(cell * 8 + column, row) != (inked ? statusFgColor : statusBgColor)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool barCellFilled(const OffscreenCanvas& canvas, int cell) {
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            if (canvas.pixel(cell * 8 + column, row) != statusFgColor) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(Prompt, TheCaretFollowsEachTypedCharacter) {
+    ASSERT_TRUE(canvas.ok());
+    statusBgColor = {30, 30, 30, 255};
+    statusFgColor = {250, 240, 0, 255};
+    openPrompt("");
+    runPromptStep(renderer);
+    EXPECT_TRUE(barCellFilled(canvas, 0)) << "the caret of the empty prompt";
+    const char* typed = "xy\xC3\xA9";
+    const unsigned char glyphs[] = {'x', 'y', 0x82};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        pushKey(SDLK_a);  // any key: the text follows
+        std::string one = k < 2 ? std::string(1, typed[k]) : std::string(typed + 2, 2);
+        pushText(one.c_str());
+        runPromptStep(renderer);
+        for (int i = 0; i <= k; ++i) {
+            EXPECT_TRUE(barCellShows(canvas, i, glyphs[i])) << i;
+        }
+        EXPECT_TRUE(barCellFilled(canvas, k + 1));
+        EXPECT_TRUE(barCellShows(canvas, k + 2, ' '));
+    }
+}
+
+TEST_F(Prompt, TheBarShowsTheLabelAndHidesSensitiveText) {
+    ASSERT_TRUE(canvas.ok());
+    statusBgColor = {30, 30, 30, 255};
+    statusFgColor = {250, 240, 0, 255};
+    openPrompt("p\xC3\xA9!");
+    promptLabel = "Key?";
+    promptSensitive = true;
+    paintPromptBar();
+    const unsigned char cells[] = {'K', 'e', 'y', '?', ' ', '*', '*', '*'};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(barCellShows(canvas, i, cells[i])) << i;
+    }
+    EXPECT_TRUE(barCellFilled(canvas, 8));
+
+    promptSensitive = false;
+    paintPromptBar();
+    EXPECT_TRUE(barCellShows(canvas, 5, 'p'));
+    EXPECT_TRUE(barCellShows(canvas, 6, 0x82));
+    EXPECT_TRUE(barCellFilled(canvas, 8));
+    closePrompt();
 }
 
 TEST_F(Prompt, SlashFindsTheQuery) {

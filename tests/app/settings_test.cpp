@@ -75,12 +75,14 @@ TEST_F(ReadSettings, Colours) {
     EXPECT_EQ(rgb(read("bgcolor 0 0").bgcolor), Rgb{});
     Settings all = read(
         "fgcolor 1 2 3\nlinkbgcol 4 5 6\nlinkbgsel 7 8 9\nfindbgcol 10 11 12\nstatusbgcol 13 14 "
-        "15\n");
+        "15\nstatusfgcol 16 17 18\n");
     EXPECT_EQ(rgb(all.fgcolor), (Rgb{{1, 2, 3}}));
     EXPECT_EQ(rgb(all.linkbgcol), (Rgb{{4, 5, 6}}));
     EXPECT_EQ(rgb(all.linkbgsel), (Rgb{{7, 8, 9}}));
     EXPECT_EQ(rgb(all.findbgcol), (Rgb{{10, 11, 12}}));
     EXPECT_EQ(rgb(all.statusbgcol), (Rgb{{13, 14, 15}}));
+    EXPECT_EQ(rgb(all.statusfgcol), (Rgb{{16, 17, 18}}));
+    EXPECT_EQ(rgb(read("statusfgcol 0 0 256").statusfgcol), Rgb{});
 }
 
 TEST_F(ReadSettings, FontsAndDownloadDirectory) {

@@ -225,7 +225,7 @@ TEST_F(TrueTypeShell, TheFirstPaintOfANewPageAddsItsGlyphsInTheTextColour) {
 TEST_F(TrueTypeShell, TheStatusLineDrawsTheFocusedAddressWithItsOwnFont) {
     OffscreenCanvas canvas(320, 200);
     ASSERT_TRUE(canvas.ok());
-    fgColor = orange;
+    statusFgColor = orange;
     pageState = {"a.txt", "text/plain", "see http://h/"};
     needsLayout = true;
     installDocument();
@@ -245,10 +245,50 @@ TEST_F(TrueTypeShell, TheStatusLineDrawsTheFocusedAddressWithItsOwnFont) {
     EXPECT_EQ(status.other, 0);
 }
 
+// The pixels of one cell of the status line, row by row.
+std::vector<Uint32> statusCell(const OffscreenCanvas& canvas, int cell) {
+    std::vector<Uint32> all = canvas.pixels();
+    std::vector<Uint32> out;
+    for (int y = windowHeight - cellHeight; y < windowHeight; ++y) {
+        auto row = all.begin() + std::ptrdiff_t(y) * windowWidth + cell * cellWidth;
+        out.insert(out.end(), row, row + cellWidth);
+    }
+    return out;
+}
+
+TEST_F(TrueTypeShell, TheStatusLineDrawsEachCodePointOrTheReplacementGlyph) {
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    statusFgColor = orange;
+    statusBgColor = black;
+    ASSERT_TRUE(statusFont->glyphMap.empty());
+    // U+0378 is unassigned: no font has it.
+    paintStatusLine({0, 0}, "caf\xC3\xA9\xCD\xB8.html");
+    EXPECT_TRUE(statusFont->glyphMap.contains(0xFFFD));
+    std::vector<std::vector<Uint32>> cells;
+    for (int cell = 0; cell < 11; ++cell) {
+        cells.push_back(statusCell(canvas, cell));
+    }
+    paintStatusLine({0, 0}, "e\xEF\xBF\xBD");
+    std::vector<Uint32> e = statusCell(canvas, 0);
+    std::vector<Uint32> replacement = statusCell(canvas, 1);
+    paintStatusLine({0, 0}, "");
+    std::vector<Uint32> blank = statusCell(canvas, 0);
+
+    for (int cell = 0; cell < 10; ++cell) {
+        EXPECT_NE(cells[std::size_t(cell)], blank) << cell;
+    }
+    EXPECT_EQ(cells[10], blank);
+    EXPECT_NE(cells[3], e) << "the accent is drawn";
+    EXPECT_NE(cells[3], replacement);
+    EXPECT_EQ(cells[4], replacement);
+    EXPECT_NE(cells[5], replacement);
+}
+
 TEST_F(TrueTypeShell, ThePromptBarStreamsItsGlyphsWhileItIsOpen) {
     OffscreenCanvas canvas(320, 200);
     ASSERT_TRUE(canvas.ok());
-    fgColor = orange;
+    statusFgColor = orange;
     statusBgColor = black;
     openPrompt("Hi");
     ASSERT_TRUE(promptFont->streaming);
@@ -292,13 +332,19 @@ TEST_F(TrueTypeShell, APromptFontWhoseFileBrokeDrawsNoText) {
     ASSERT_EQ(promptFont->kind, AtlasKind::Streaming);
     file.write(std::vector<unsigned char>(100, 1));
 
-    fgColor = orange;
+    statusFgColor = orange;
     statusBgColor = black;
     openPrompt("Hi");
     EXPECT_TRUE(promptActive);
     EXPECT_FALSE(promptFont->streaming);
     paintPromptBar();
-    EXPECT_EQ(inkIn(canvas, {0, 0, 320, 16}, orange, black).background, 320 * 16);
+    // No text, only the caret after its two cells.
+    const int caret = 2 * cellWidth;
+    EXPECT_EQ(inkIn(canvas, {0, 0, caret, 16}, orange, black).background, caret * 16);
+    EXPECT_EQ(inkIn(canvas, {caret, 0, cellWidth, 16}, orange, black).full, cellWidth * 16);
+    EXPECT_EQ(inkIn(canvas, {caret + cellWidth, 0, 320 - caret - cellWidth, 16}, orange, black)
+                  .background,
+              (320 - caret - cellWidth) * 16);
     closePrompt();
 }
 
