@@ -16,6 +16,7 @@
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
+#include "nav/gemini_page.h"
 #include "nav/local_path.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
@@ -75,6 +76,8 @@ void runCommand(const std::string& command) {
         startProgram(programPath, command.substr(4));
     } else if (c == "copy text") {
         copyDocumentText();
+    } else if (c == "trust") {
+        trustRefusedCertificate();
     } else if (c == "copy url") {
         SDL_SetClipboardText(pageState.url.c_str());
     } else if (c.starts_with("dl ")) {

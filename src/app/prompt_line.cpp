@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/prompt_commands.h"
 #include "app/shell.h"
+#include "nav/gemini_page.h"
 #include "text/streaming_font.h"
 
 namespace quillmoss {
@@ -19,6 +20,10 @@ constexpr std::size_t maxTextInputBytes = 32;
 constexpr std::size_t maxPasteBytes = 255;
 
 bool skipNextText = false;
+
+// Counts the openings, so that Enter knows whether what it ran opened the
+// prompt line anew (a Gemini server asking for input).
+unsigned promptOpenings = 0;
 
 void paste() {
     char* text = SDL_GetClipboardText();
@@ -35,11 +40,19 @@ void handlePromptKey(const SDL_KeyboardEvent& key) {
         case SDLK_BACKSPACE:
             removeLastSequence(promptText);
             break;
-        case SDLK_RETURN:
-            submitPrompt();
-            closePrompt();
+        case SDLK_RETURN: {
+            unsigned openings = promptOpenings;
+            if (geminiInputUrl.empty()) {
+                submitPrompt();
+            } else {
+                submitGeminiInput();
+            }
+            if (promptOpenings == openings) {
+                closePrompt();
+            }
             needsRedraw = true;
             break;
+        }
         case SDLK_ESCAPE:
             closePrompt();
             needsRedraw = true;
@@ -100,6 +113,7 @@ void removeLastSequence(std::string& text) {
 }
 
 void openPrompt(const std::string& text) {
+    ++promptOpenings;
     promptText = text;
     promptActive = true;
     promptDirty = true;
@@ -113,6 +127,9 @@ void openPrompt(const std::string& text) {
 
 void closePrompt() {
     promptText.clear();
+    promptLabel.clear();
+    promptSensitive = false;
+    geminiInputUrl.clear();
     promptActive = false;
     needsRedraw = true;  // the bar gives way to the status line
     skipNextText = false;

@@ -10,11 +10,13 @@ namespace quillmoss {
 // the prompt step.
 void openPrompt(const std::string& text);
 
-// Empties the text and closes the prompt line.
+// Empties the text, drops the label, the sensitive flag and a server's
+// question, and closes the prompt line.
 void closePrompt();
 
 // One frame while the prompt line is open (the frame of runFrame): edits the
-// text from the events, acts on Enter, closes on Escape, then lays out,
+// text from the events, acts on Enter (answering a server's question when
+// one is asked), closes on Escape, then lays out,
 // paints and presents what changed.
 void runPromptStep(SDL_Renderer* target);
 

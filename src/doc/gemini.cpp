@@ -43,6 +43,15 @@ void appendLinkLine(LayoutWriter& writer, std::string_view line, std::vector<Lin
     links.push_back({start, writer.text.size(), std::string(target), {}});
 }
 
+// The text of a heading line: after its '#' marks and the blanks around it.
+std::string headingText(std::string_view line) {
+    line = skipBlanks(line.substr(std::min(line.find_first_not_of('#'), line.size())));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+        line.remove_suffix(1);
+    }
+    return std::string(line);
+}
+
 }  // namespace
 
 FlatDocument layoutGemini(const std::string& body, RectT<int> rect, CellSize cell) {
@@ -76,6 +85,9 @@ FlatDocument layoutGemini(const std::string& body, RectT<int> rect, CellSize cel
             writer.indent = 0;
             writer.newLine();
         } else {
+            if (doc.title.empty() && line.starts_with('#')) {
+                doc.title = headingText(line);
+            }
             appendTokens(writer, line);
             writer.newLine();
         }

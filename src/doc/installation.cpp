@@ -11,6 +11,7 @@
 #include "doc/grid.h"
 #include "doc/pixel_math.h"
 #include "nav/page_state.h"
+#include "net/url_handle.h"
 
 namespace quillmoss {
 
@@ -31,7 +32,7 @@ std::optional<std::string> urlFragment(const std::string& url) {
     }
     std::optional<std::string> fragment;
     char* part = nullptr;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+    if (setUrl(handle, url) == CURLUE_OK &&
         curl_url_get(handle, CURLUPART_FRAGMENT, &part, 0) == CURLUE_OK && part) {
         fragment = part;
     }

@@ -11,6 +11,7 @@
 #include "app/wait_cursor.h"
 #include "doc/document_types.h"
 #include "doc/installation.h"
+#include "nav/gemini_page.h"
 #include "nav/history.h"
 #include "nav/local_path.h"
 #include "nav/page_state.h"
@@ -96,9 +97,13 @@ bool readPageFile(const std::string& path) {
 }  // namespace
 
 bool loadPage(const std::string& url) {
-    FetchResult result;
     std::string scheme;
-    bool gopher = urlScheme(url, scheme) && scheme == "gopher";  // the parser lowercases it
+    urlScheme(url, scheme);  // the parser lowercases it
+    if (scheme == "gemini") {
+        return loadGeminiPage(url);
+    }
+    FetchResult result;
+    bool gopher = scheme == "gopher";
     bool fetched = gopher ? fetchGopher(url, result) : fetchHttp(url, result);
     lastLoadFailure = fetched ? FetchFailure::none : result.failure;
     if (!fetched) {
@@ -118,7 +123,8 @@ bool navigate(const std::string& url) {
     if (url.empty() || !isSupportedUrl(url) || !loadPage(url)) {
         return false;
     }
-    enterHistory(url);
+    // A Gemini page that was redirected goes in under the address it came from.
+    enterHistory(pageState.url);
     glyphCheckPending = true;
     needsLayout = true;
     return true;

@@ -14,8 +14,9 @@ namespace quillmoss {
 extern FetchFailure lastLoadFailure;
 
 // Fetches an address into the page state: gopher:// (in any letter case)
-// through the Gopher fetcher, everything else through the HTTP fetcher. A redirect or an error
-// page of a known type is stored like any other page. A failure is posted
+// through the Gopher fetcher, gemini:// as loadGeminiPage does, everything
+// else through the HTTP fetcher. An HTTP redirect or error page of a known
+// type is stored like any other page. A failure is posted
 // to the message row, except when the user quit during the transfer.
 bool loadPage(const std::string& url);
 

@@ -25,6 +25,8 @@
 #include "net/external_open.h"
 #include "net/failure_text.h"
 #include "net/fetch.h"
+#include "net/gemini.h"
+#include "net/gemini_limits.h"
 #include "net/url.h"
 
 namespace quillmoss {
@@ -101,10 +103,36 @@ std::size_t writeFileChunk(char* data, std::size_t size, std::size_t count, void
     return position < 0 ? 0 : std::fwrite(data, 1, n, to.file);
 }
 
+// A Gemini request for url whose 2x body goes into file. The answer is held
+// in memory up to maxDownloadBytes first: the client hands over whole
+// bodies. The content type is the answer's meta (text/gemini when empty).
+bool transferGemini(const std::string& url, std::FILE* file, std::string& contentType,
+                    std::string& reason) {
+    GeminiResponse response = fetchGemini(
+        url, [] { return true; }, geminiTransferLimits(std::size_t(maxDownloadBytes)));
+    if (response.failure == GeminiFailure::bodyTooLarge) {
+        reason = "over " + groupedNumber(std::uint64_t(maxDownloadBytes)) + " bytes";
+        return false;
+    }
+    if (std::string why = geminiFailureReason(response); !why.empty()) {
+        reason = std::move(why);
+        return false;
+    }
+    if (std::fwrite(response.body.data(), 1, response.body.size(), file) != response.body.size()) {
+        reason = "cannot write the file";
+        return false;
+    }
+    contentType = response.meta.empty() ? "text/gemini" : response.meta;
+    return true;
+}
+
 // Runs the transfer into file; true when it completed, else reason says why.
 // The content type is read only from a completed transfer.
 bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
               std::string& reason) {
+    if (std::string scheme; urlScheme(url, scheme) && scheme == "gemini") {
+        return transferGemini(url, file, contentType, reason);
+    }
     EasyHandle handle = openPageTransfer(url);
     if (!handle) {
         reason = "cannot start a transfer";

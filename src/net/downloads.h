@@ -41,7 +41,8 @@ void downloadThread(std::unique_ptr<std::string> url);
 // when mayOpenDownload allows.
 void downloadAndOpenThread(std::unique_ptr<std::string> url);
 
-// Saves the resource at url (http, https, gopher or gophers; no redirects)
+// Saves the resource at url (http, https, gopher, gophers or gemini; no
+// redirects; of a Gemini answer only a 2x body)
 // as directory/NAME, NAME being the address's last path segment, which must
 // be a plain file name. The directory is created when missing (one level).
 // The body goes to a temporary file beside it that takes the final name, an

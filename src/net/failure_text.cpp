@@ -2,6 +2,10 @@
 
 #include "net/failure_text.h"
 
+#include <optional>
+
+#include "net/gemini_url.h"
+
 namespace quillmoss {
 
 std::string groupedNumber(std::uint64_t n) {
@@ -40,6 +44,150 @@ std::string fetchFailureMessage(const FetchResult& result) {
             return "Transfer failed: " + host + " (" + result.reason + ")";
     }
     return {};
+}
+
+namespace {
+
+// The host a Gemini address names, or the address itself when it has none.
+std::string geminiHost(const std::string& url) {
+    std::optional<GeminiAddress> address = parseGeminiUrl(url);
+    return address ? address->host : url;
+}
+
+// " (detail)", or nothing without a detail.
+std::string inParentheses(const std::string& detail) {
+    return detail.empty() ? "" : " (" + detail + ")";
+}
+
+// "51 Not found", or "51" without a meta.
+std::string statusAndMeta(const GeminiResponse& response) {
+    return std::to_string(response.status) + (response.meta.empty() ? "" : " " + response.meta);
+}
+
+}  // namespace
+
+FetchFailure fetchFailureOf(GeminiFailure failure) {
+    switch (failure) {
+        case GeminiFailure::none:
+            return FetchFailure::none;
+        case GeminiFailure::lookupFailed:
+            return FetchFailure::noSuchHost;
+        case GeminiFailure::connectFailed:
+            return FetchFailure::cannotConnect;
+        case GeminiFailure::timedOut:
+            return FetchFailure::timedOut;
+        case GeminiFailure::cancelled:
+            return FetchFailure::cancelled;
+        case GeminiFailure::certificateExpired:
+        case GeminiFailure::certificateNotYetValid:
+        case GeminiFailure::certificateChanged:
+            return FetchFailure::certificate;
+        case GeminiFailure::bodyTooLarge:
+            return FetchFailure::tooLarge;
+        default:
+            return FetchFailure::transfer;
+    }
+}
+
+std::string geminiFailureMessage(const GeminiResponse& response, const std::string& url) {
+    // The host that failed is the last one asked, a redirect's target included.
+    std::string host = geminiHost(response.url.empty() ? url : response.url);
+    switch (response.failure) {
+        case GeminiFailure::none:
+            break;
+        case GeminiFailure::lookupFailed:
+        case GeminiFailure::connectFailed:
+        case GeminiFailure::timedOut:
+        case GeminiFailure::cancelled:
+        case GeminiFailure::bodyTooLarge: {
+            FetchResult failed;
+            failed.failure = fetchFailureOf(response.failure);
+            failed.host = std::move(host);
+            return fetchFailureMessage(failed);
+        }
+        case GeminiFailure::badUrl:
+            return "Not a valid address: " + url;
+        case GeminiFailure::urlTooLong:
+            return "Address longer than " + groupedNumber(maxGeminiUrlBytes) + " bytes";
+        case GeminiFailure::tlsFailed:
+            return "Secure connection failed: " + host + inParentheses(response.detail);
+        case GeminiFailure::certificateExpired:
+            return "Certificate expired: " + host;
+        case GeminiFailure::certificateNotYetValid:
+            return "Certificate not yet valid: " + host;
+        case GeminiFailure::certificateChanged:
+            return "Certificate changed for " + host + ": :trust to accept it";
+        case GeminiFailure::badHeader:
+            return "Not a Gemini answer: " + host;
+        case GeminiFailure::headerTooLong:
+            return "Answer header too long: " + host;
+        case GeminiFailure::redirectNotGemini:
+            return "Redirect to another scheme: " + response.meta;
+        case GeminiFailure::redirectLoop:
+            return "Redirect loop: " + url;
+        case GeminiFailure::tooManyRedirects:
+            return "Too many redirects: " + url;
+    }
+    switch (geminiStatusKind(response.status)) {
+        case GeminiStatusKind::success:
+            return {};
+        case GeminiStatusKind::input:
+            return "Input requested: " + statusAndMeta(response);
+        case GeminiStatusKind::redirect:
+            return "Redirected to " + response.meta;
+        case GeminiStatusKind::clientCertificate:
+            return "Client certificates are not supported: " + url;
+        default:
+            return statusAndMeta(response);
+    }
+}
+
+std::string geminiFailureReason(const GeminiResponse& response) {
+    switch (response.failure) {
+        case GeminiFailure::none:
+            break;
+        case GeminiFailure::badUrl:
+            return "not a valid address";
+        case GeminiFailure::urlTooLong:
+            return "address too long";
+        case GeminiFailure::lookupFailed:
+            return "no such host";
+        case GeminiFailure::connectFailed:
+            return "cannot connect";
+        case GeminiFailure::timedOut:
+            return "timed out";
+        case GeminiFailure::cancelled:
+            return "cancelled";
+        case GeminiFailure::tlsFailed:
+            return "secure connection failed";
+        case GeminiFailure::certificateExpired:
+            return "certificate expired";
+        case GeminiFailure::certificateNotYetValid:
+            return "certificate not yet valid";
+        case GeminiFailure::certificateChanged:
+            return "certificate changed";
+        case GeminiFailure::badHeader:
+        case GeminiFailure::headerTooLong:
+            return "not a Gemini answer";
+        case GeminiFailure::bodyTooLarge:
+            return "too large";
+        case GeminiFailure::redirectNotGemini:
+        case GeminiFailure::redirectLoop:
+        case GeminiFailure::tooManyRedirects:
+            return "redirected";
+    }
+    switch (geminiStatusKind(response.status)) {
+        case GeminiStatusKind::success:
+            return {};
+        case GeminiStatusKind::input:
+            return "input requested";
+        case GeminiStatusKind::redirect:
+            return "redirected to " + response.meta;
+        case GeminiStatusKind::clientCertificate:
+            return "client certificates are not supported";
+        default:
+            return statusAndMeta(response);
+    }
 }
 
 std::string transferFailureReason(CURLcode code) {

@@ -15,7 +15,8 @@ namespace quillmoss {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> supportedSchemes = {"http", "https", "gopher", "gophers"};
+constexpr std::array<std::string_view, 5> supportedSchemes = {"http", "https", "gopher", "gophers",
+                                                              "gemini"};
 
 }  // namespace
 
@@ -41,16 +42,17 @@ std::string resolveUrl(const std::string& link) {
         return {};
     }
     // A local file as the base has no scheme, so nothing resolves against it.
-    if (!pageState.url.empty() &&
-        curl_url_set(handle.get(), CURLUPART_URL, pageState.url.c_str(), 0) != CURLUE_OK) {
+    if (!pageState.url.empty() && setUrl(handle.get(), pageState.url) != CURLUE_OK) {
         return {};
     }
     // The parser drops the last path segment of the base for a link that is
     // only a fragment; such a link names a place on the same page.
     CURLUPart part = link.starts_with('#') ? CURLUPART_FRAGMENT : CURLUPART_URL;
     const char* text = part == CURLUPART_FRAGMENT ? link.c_str() + 1 : link.c_str();
+    // A relative link on a Gemini page resolves to a Gemini address.
+    unsigned int flags = urlParseFlags(pageState.url);
     std::string resolved;
-    if (curl_url_set(handle.get(), part, text, 0) != CURLUE_OK ||
+    if (curl_url_set(handle.get(), part, text, flags) != CURLUE_OK ||
         !getUrlPart(handle.get(), CURLUPART_URL, resolved)) {
         return {};
     }
@@ -59,7 +61,7 @@ std::string resolveUrl(const std::string& link) {
 
 bool urlScheme(const std::string& url, std::string& out) {
     UrlHandle handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (!handle || setUrl(handle.get(), url) != CURLUE_OK) {
         return false;
     }
     return getUrlPart(handle.get(), CURLUPART_SCHEME, out);
@@ -67,7 +69,7 @@ bool urlScheme(const std::string& url, std::string& out) {
 
 bool urlPath(const std::string& url, std::string& out) {
     UrlHandle handle(curl_url());
-    if (handle && curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (handle && setUrl(handle.get(), url) == CURLUE_OK) {
         getUrlPart(handle.get(), CURLUPART_PATH, out);
     }
     return true;
@@ -75,7 +77,7 @@ bool urlPath(const std::string& url, std::string& out) {
 
 bool urlHost(const std::string& url, std::string& out) {
     UrlHandle handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (!handle || setUrl(handle.get(), url) != CURLUE_OK) {
         return false;
     }
     return getUrlPart(handle.get(), CURLUPART_HOST, out);

@@ -7,8 +7,8 @@
 
 namespace quillmoss {
 
-// True when the address parses and its scheme is http, https, gopher or
-// gophers. Everything else is taken for a file path by the callers.
+// True when the address parses and its scheme is http, https, gopher,
+// gophers or gemini. Everything else is taken for a file path by the callers.
 bool isSupportedUrl(const std::string& url);
 
 // A link target made absolute against the page state's address. A target

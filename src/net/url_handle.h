@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quillmoss {
 
@@ -26,6 +27,28 @@ inline bool getUrlPart(CURLU* handle, CURLUPart part, std::string& out) {
     out = text;
     curl_free(text);
     return true;
+}
+
+// The parser's flags for url: it knows no gemini scheme of its own, so a
+// gemini: address (in any letter case) is parsed as one of a scheme it does
+// not support. Every other address keeps the parser's own scheme checks.
+inline unsigned int urlParseFlags(std::string_view url) {
+    constexpr std::string_view gemini = "gemini:";
+    if (url.size() < gemini.size()) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < gemini.size(); ++i) {
+        char c = url[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != gemini[i]) {
+            return 0;
+        }
+    }
+    return CURLU_NON_SUPPORT_SCHEME;
+}
+
+// Parses url into handle with urlParseFlags.
+inline CURLUcode setUrl(CURLU* handle, const std::string& url) {
+    return curl_url_set(handle, CURLUPART_URL, url.c_str(), urlParseFlags(url));
 }
 
 }  // namespace quillmoss

@@ -22,7 +22,7 @@ void expectLayout(LayoutFunction layout, const LayoutCase& c) {
         EXPECT_EQ(doc.links[i].target, c.links[i].target) << "link " << i;
         EXPECT_TRUE(doc.links[i].anchor.empty()) << "link " << i;
     }
-    EXPECT_TRUE(doc.title.empty());
+    EXPECT_EQ(doc.title, c.title);
     EXPECT_TRUE(doc.url.empty());
     EXPECT_EQ(doc.bounds, (RectT<int>{0, 0, c.widthCells * 8, int(c.rows.size()) * 16}));
 }

@@ -25,19 +25,21 @@ struct ExpectedLink {
 };
 
 // One body laid out in a rectangle `widthCells` cells of 8 x 16 pixels wide:
-// the rows it must give (each ended by '\n' in the text) and its links.
+// the rows it must give (each ended by '\n' in the text), its links and its
+// title.
 struct LayoutCase {
     const char* name;
     std::string body;
     int widthCells;
     std::vector<std::u32string> rows;
     std::vector<ExpectedLink> links;
+    std::string title{};
 
     friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Lays the case out and checks the text, the links (with empty anchors), the
-// empty title and the bounds of rows x cell height.
+// title and the bounds of rows x cell height.
 void expectLayout(LayoutFunction layout, const LayoutCase& c);
 
 // Checks what every laid-out page must satisfy, whatever its input: the

@@ -7,7 +7,7 @@
 namespace quillmoss {
 namespace {
 
-TEST(Url, SupportedSchemesAreExactlyTheFourPageSchemes) {
+TEST(Url, SupportedSchemesAreExactlyTheFivePageSchemes) {
     struct Case {
         const char* url;
         bool supported;
@@ -17,7 +17,9 @@ TEST(Url, SupportedSchemesAreExactlyTheFourPageSchemes) {
         {"ftp://h/", false},           {"file:///etc/passwd", false},
         {"notes.txt", false},          {"", false},
         {"/home/me/page.html", false}, {"http://bad host/", false},
-        {"dict://h/x", false},
+        {"dict://h/x", false},         {"gemini://h/a?b#c", true},
+        {"GEMINI://h/", true},         {"gemini://bad host/", false},
+        {"geminis://h/", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isSupportedUrl(c.url), c.supported) << c.url;
@@ -74,6 +76,31 @@ TEST(Url, ResolvesLinksAgainstAnHttpPage) {
     // Already supported: unchanged, not even normalised.
     EXPECT_EQ(resolveUrl("https://other/"), "https://other/");
     EXPECT_EQ(resolveUrl("HTTP://Other"), "HTTP://Other");
+}
+
+TEST(Url, ResolvesLinksAgainstAGeminiPage) {
+    pageState.url = "gemini://h/a/b.gmi?q#top";
+    EXPECT_EQ(resolveUrl("c.gmi"), "gemini://h/a/c.gmi");
+    EXPECT_EQ(resolveUrl("/x"), "gemini://h/x");
+    EXPECT_EQ(resolveUrl("../up.gmi"), "gemini://h/up.gmi");
+    EXPECT_EQ(resolveUrl("#part2"), "gemini://h/a/b.gmi?q#part2");
+    EXPECT_EQ(resolveUrl("//other:1966/p"), "gemini://other:1966/p");
+    EXPECT_EQ(resolveUrl("https://w/"), "https://w/");
+}
+
+TEST(Url, GeminiAddressesHaveTheirParts) {
+    std::string scheme;
+    std::string host;
+    std::string path;
+    std::string name;
+    EXPECT_TRUE(urlScheme("Gemini://H:1966/d/f.zip?x", scheme));
+    EXPECT_TRUE(urlHost("gemini://h:1966/d/f.zip?x", host));
+    urlPath("gemini://h:1966/d/f.zip?x", path);
+    urlFileName("gemini://h/d/f.zip?x", name);
+    EXPECT_EQ(scheme, "gemini");
+    EXPECT_EQ(host, "h");
+    EXPECT_EQ(path, "/d/f.zip");
+    EXPECT_EQ(name, "f.zip");
 }
 
 TEST(Url, RelativeLinksDoNotResolveWithoutAnAddressToResolveAgainst) {

@@ -9,6 +9,7 @@
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
+#include "nav/gemini_page.h"
 #include "nav/history.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
@@ -38,6 +39,9 @@ void resetState() {
     history = {};
     resetMessages();
     lastLoadFailure = FetchFailure::none;
+    geminiInputUrl.clear();
+    refusedCertificate = {};
+    refusedCertificateUrl.clear();
     transferLimits = {};
     transferHook = nullptr;
 }

@@ -1,0 +1,151 @@
+// Gemini pages: the answers of the Gemini client turned into the page state,
+// the prompt line or a message.
+
+#include "nav/gemini_page.h"
+
+#include "app/fonts.h"
+#include "app/message_row.h"
+#include "app/prompt_line.h"
+#include "app/shell.h"
+#include "app/wait_cursor.h"
+#include "nav/page_loading.h"
+#include "nav/page_state.h"
+#include "net/failure_text.h"
+#include "net/fetch.h"
+#include "net/gemini.h"
+#include "net/gemini_limits.h"
+
+namespace quillmoss {
+
+std::string geminiInputUrl;
+KnownHost refusedCertificate;
+std::string refusedCertificateUrl;
+
+namespace {
+
+// The window's transfer hook keeps it alive and answers Escape.
+bool keepLoading() {
+    return !transferHook || transferHook();
+}
+
+// Opens the prompt line for the server's question. Before the window exists
+// (a start address) there is no prompt line yet: the question is only said.
+void askForInput(const GeminiResponse& response) {
+    geminiInputUrl = response.url;
+    if (!promptFont) {
+        postMessage(geminiFailureMessage(response, response.url) + " (reload to answer)");
+        return;
+    }
+    openPrompt("");
+    promptLabel = response.meta.empty() ? "Input" : response.meta;
+    promptSensitive = response.status == 11;
+}
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+}  // namespace
+
+std::string geminiQueryUrl(const std::string& url, const std::string& text) {
+    std::string query = url.substr(0, url.find_first_of("?#")) + '?';
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte)) {
+            query += c;
+        } else {
+            query += '%';
+            query += hex[byte >> 4];
+            query += hex[byte & 0xF];
+        }
+    }
+    return query;
+}
+
+bool loadGeminiPage(const std::string& url) {
+    bool redirected = false;
+    GeminiResponse response = fetchGeminiFollowing(
+        url, keepLoading,
+        [&redirected](const std::string& target) {
+            redirected = true;
+            postMessage("Redirected to " + target);
+        },
+        geminiTransferLimits(maxPageBytes));
+    // What arrived for the hook since its last call belongs to the wait too.
+    if (transferHook) {
+        transferHook();
+    }
+    refusedCertificateUrl.clear();
+    lastLoadFailure = fetchFailureOf(response.failure);
+    if (response.failure == GeminiFailure::certificateChanged) {
+        refusedCertificate = response.certificate;
+        refusedCertificateUrl = url;
+    }
+    if (response.failure == GeminiFailure::cancelled && quitRequested) {
+        return false;
+    }
+    GeminiStatusKind kind = geminiStatusKind(response.status);
+    if (response.failure == GeminiFailure::none && kind == GeminiStatusKind::input) {
+        lastLoadFailure = FetchFailure::transfer;
+        askForInput(response);
+        return false;
+    }
+    if (response.failure != GeminiFailure::none || kind != GeminiStatusKind::success) {
+        if (response.failure == GeminiFailure::none) {
+            lastLoadFailure = FetchFailure::transfer;
+        }
+        postMessage(geminiFailureMessage(response, url));
+        return false;
+    }
+    std::string mediaType = geminiMediaType(response.meta);
+    if (!isKnownDocument(response.url, mediaType)) {
+        lastLoadFailure = FetchFailure::notADocument;
+        FetchResult refused;
+        refused.contentType = mediaType;
+        refused.failure = FetchFailure::notADocument;
+        postMessage(fetchFailureMessage(refused));
+        return false;
+    }
+    if (response.knownHostsWriteFailed) {
+        postMessage("Cannot write " + knownHostsPath() + ": the certificate of " +
+                    response.certificate.hostPort + " is not stored");
+    }
+    pageState.clear();
+    // Without a redirect the address keeps its fragment.
+    pageState.url = redirected ? response.url : url;
+    pageState.contentType = std::move(mediaType);
+    pageState.body = std::move(response.body);
+    return true;
+}
+
+void submitGeminiInput() {
+    std::string url = geminiQueryUrl(geminiInputUrl, promptText);
+    geminiInputUrl.clear();
+    {
+        WaitCursorScope wait;
+        navigate(url);
+    }
+    titleChanged = true;
+}
+
+void trustRefusedCertificate() {
+    if (refusedCertificateUrl.empty()) {
+        postMessage("No changed certificate to trust");
+        return;
+    }
+    if (!trustKnownHost(refusedCertificate)) {
+        postMessage("Cannot write " + knownHostsPath());
+        return;
+    }
+    std::string url = std::move(refusedCertificateUrl);
+    refusedCertificateUrl.clear();
+    {
+        WaitCursorScope wait;
+        navigate(url);
+    }
+    titleChanged = true;
+}
+
+}  // namespace quillmoss

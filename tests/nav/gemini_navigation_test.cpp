@@ -1,0 +1,343 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "app/message_row.h"
+#include "app/prompt_commands.h"
+#include "app/prompt_line.h"
+#include "app/settings.h"
+#include "app/shell.h"
+#include "doc/installation.h"
+#include "nav/gemini_page.h"
+#include "nav/history.h"
+#include "nav/page_loading.h"
+#include "nav/page_state.h"
+#include "net/known_hosts.h"
+#include "net/url.h"
+#include "support/download_wait.h"
+#include "support/gemini_server.h"
+#include "support/offscreen_canvas.h"
+#include "support/scratch_directory.h"
+
+namespace quillmoss {
+namespace {
+
+using test::GeminiReply;
+using test::GeminiServer;
+using test::TlsIdentity;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// A small capsule. "/r/N" redirects N times before it answers; "/ask" and
+// "/secret" ask for input and greet the answer.
+GeminiReply capsule(const std::string& request) {
+    std::string path = request.substr(request.find('/', 9));
+    if (path == "/page.gmi") {
+        return {"20 text/gemini; lang=en\r\nintro\n# First page\n=> next.gmi Next\n"};
+    }
+    if (path == "/next.gmi") {
+        return {"20\r\n# Second page\n=> page.gmi Back\n"};
+    }
+    if (path == "/ask") {
+        return {"10 Your name?\r\n"};
+    }
+    if (path == "/ask?wrong") {
+        return {"10 Try again\r\n"};
+    }
+    if (path.starts_with("/ask?") || path.starts_with("/secret?")) {
+        return {"20 text/plain\r\nHello " + path.substr(path.find('?') + 1)};
+    }
+    if (path == "/secret") {
+        return {"11\r\n"};
+    }
+    if (path == "/r/0") {
+        return {"20 text/gemini\r\n# Arrived\n"};
+    }
+    if (path.starts_with("/r/")) {
+        return {"31 /r/" + std::to_string(std::stoi(path.substr(3)) - 1) + "\r\n"};
+    }
+    if (path == "/loop") {
+        return {"30 /loop2\r\n"};
+    }
+    if (path == "/loop2") {
+        return {"31 loop\r\n"};
+    }
+    if (path == "/web") {
+        return {"31 http://127.0.0.1/\r\n"};
+    }
+    if (path == "/image.png") {
+        return {"20 image/png\r\n\x89PNG"};
+    }
+    if (path == "/file.zip") {
+        return {"20 application/zip\r\nzip bytes"};
+    }
+    if (path == "/certificate") {
+        return {"60 Certificate required\r\n"};
+    }
+    if (path == "/busy") {
+        return {"44 60\r\n"};
+    }
+    if (path == "/silent") {
+        GeminiReply silent;
+        silent.silent = true;
+        return silent;
+    }
+    return {"51 Not found\r\n"};
+}
+
+SDL_Event keyDown(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+// Every test gets a known hosts store and a download folder of its own, and
+// the fonts the prompt line needs.
+class GeminiNavigation : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch.ok());
+        ASSERT_TRUE(identity.ok());
+        ASSERT_TRUE(server.ok());
+        ASSERT_TRUE(canvas.ok());
+        ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
+
+    // Navigates to the first page and installs it.
+    void showFirstPage() {
+        ASSERT_TRUE(navigate(server.url("/page.gmi")));
+        installDocument();
+        ASSERT_EQ(docTitle, "First page");
+    }
+    // Checks the first page is still the one shown, with its history.
+    void expectFirstPageKept() {
+        EXPECT_EQ(pageState.url, server.url("/page.gmi"));
+        EXPECT_EQ(history.current, 1u);
+        EXPECT_EQ(history.newest, 1u);
+    }
+
+    test::ScratchDirectory scratch;
+    TlsIdentity identity;
+    GeminiServer server{capsule, identity};
+    test::OffscreenCanvas canvas{320, 200};
+};
+
+TEST_F(GeminiNavigation, ASuccessIsLaidOutAsGeminiTextWithItsTitle) {
+    ASSERT_TRUE(navigate(server.url("/page.gmi#frag")));
+    EXPECT_EQ(pageState.url, server.url("/page.gmi#frag"));  // the fragment is kept
+    EXPECT_EQ(pageState.contentType, "text/gemini");         // the parameter is dropped
+    installDocument();
+    EXPECT_EQ(docTitle, "First page");
+    EXPECT_EQ(docText, U"intro\n# First page\nNext\n");
+    ASSERT_EQ(docLinks.size(), 1u);
+    EXPECT_EQ(resolveUrl(docLinks[0].target), server.url("/next.gmi"));
+    EXPECT_EQ(history.slots[1].url, server.url("/page.gmi#frag"));
+    EXPECT_THAT(server.requests(), ElementsAre(server.url("/page.gmi")));
+
+    // A missing meta is Gemini text too; a reload asks again.
+    ASSERT_TRUE(navigate(server.url("/next.gmi")));
+    installDocument();
+    EXPECT_EQ(docTitle, "Second page");
+    reload();
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(pageState.url, server.url("/next.gmi"));
+    EXPECT_EQ(history.current, 2u);
+}
+
+TEST_F(GeminiNavigation, ARelativeLinkIsFollowedAndBackRestoresTheFirstPage) {
+    showFirstPage();
+    focusedLink = 0;
+    followFocusedLink(false);
+    EXPECT_EQ(pageState.url, server.url("/next.gmi"));
+    installDocument();
+    EXPECT_EQ(docTitle, "Second page");
+    goBack();
+    installDocument();
+    EXPECT_EQ(pageState.url, server.url("/page.gmi"));
+    EXPECT_EQ(docTitle, "First page");
+    goForward();
+    installDocument();
+    EXPECT_EQ(docTitle, "Second page");
+}
+
+TEST_F(GeminiNavigation, InputOpensThePromptWithTheServersQuestion) {
+    showFirstPage();
+    EXPECT_FALSE(navigate(server.url("/ask")));
+    expectFirstPageKept();
+    EXPECT_TRUE(promptActive);
+    EXPECT_EQ(promptText, "");
+    EXPECT_EQ(promptLabel, "Your name?");
+    EXPECT_FALSE(promptSensitive);
+
+    // Enter sends the text as the query.
+    promptText = "Ann & Bob/\xC3\xA9";
+    handlePromptEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(server.requests().back(), server.url("/ask?Ann%20%26%20Bob%2F%C3%A9"));
+    EXPECT_EQ(pageState.body, "Hello Ann%20%26%20Bob%2F%C3%A9");
+    EXPECT_EQ(history.current, 2u);
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(promptLabel, "");
+    EXPECT_TRUE(geminiInputUrl.empty());
+}
+
+TEST_F(GeminiNavigation, AnAnswerMayBeAskedForAgain) {
+    showFirstPage();
+    EXPECT_FALSE(navigate(server.url("/ask")));
+    promptText = "wrong";
+    handlePromptEvent(keyDown(SDLK_RETURN));
+    EXPECT_TRUE(promptActive);
+    EXPECT_EQ(promptLabel, "Try again");
+    EXPECT_EQ(promptText, "");
+    promptText = "right";
+    handlePromptEvent(keyDown(SDLK_RETURN));
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(pageState.body, "Hello right");
+}
+
+TEST_F(GeminiNavigation, SensitiveInputIsFlaggedAndEscapeCancelsIt) {
+    showFirstPage();
+    EXPECT_FALSE(navigate(server.url("/secret")));
+    EXPECT_TRUE(promptActive);
+    EXPECT_EQ(promptLabel, "Input");  // the server sent no question
+    EXPECT_TRUE(promptSensitive);
+    promptText = "hunter2";
+    handlePromptEvent(keyDown(SDLK_ESCAPE));
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(promptLabel, "");
+    EXPECT_FALSE(promptSensitive);
+    expectFirstPageKept();
+    EXPECT_EQ(server.requests().size(), 2u);  // nothing was sent
+
+    // The next prompt line is an ordinary one again.
+    openPrompt(":page 40");
+    handlePromptEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(maxColumns, 40);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(GeminiNavigation, RedirectsAreFollowedUpToFiveInARow) {
+    showFirstPage();
+    for (int hops : {1, 5}) {
+        SCOPED_TRACE(hops);
+        std::size_t before = server.requests().size();
+        ASSERT_TRUE(navigate(server.url("/r/" + std::to_string(hops))));
+        EXPECT_EQ(server.requests().size(), before + std::size_t(hops) + 1);
+        EXPECT_EQ(pageState.url, server.url("/r/0"));
+        EXPECT_EQ(statusMessage, "Redirected to " + server.url("/r/0"));
+        installDocument();
+        EXPECT_EQ(docTitle, "Arrived");
+    }
+    // The history holds where each chain ended.
+    EXPECT_EQ(history.slots[history.current].url, server.url("/r/0"));
+}
+
+TEST_F(GeminiNavigation, RedirectFailuresKeepThePage) {
+    showFirstPage();
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"/r/6", "Too many redirects: " + server.url("/r/6")},
+        {"/loop", "Redirect loop: " + server.url("/loop")},
+        {"/web", "Redirect to another scheme: http://127.0.0.1/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(navigate(server.url(c.path)));
+        EXPECT_EQ(statusMessage, c.message);
+        expectFirstPageKept();
+    }
+}
+
+TEST_F(GeminiNavigation, AnswersThatAreNoPageKeepThePageAndSaySo) {
+    showFirstPage();
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"/missing", "51 Not found"},
+        {"/busy", "44 60"},
+        {"/certificate", "Client certificates are not supported: " + server.url("/certificate")},
+        {"/image.png", "Not a page (image/png): :dl saves it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(navigate(server.url(c.path)));
+        EXPECT_EQ(statusMessage, c.message);
+        expectFirstPageKept();
+        EXPECT_FALSE(promptActive);
+    }
+}
+
+TEST_F(GeminiNavigation, AHookThatSaysStopCancelsTheLoad) {
+    showFirstPage();
+    static int calls;
+    calls = 0;
+    transferHook = [] { return ++calls < 3; };
+    EXPECT_FALSE(navigate(server.url("/silent")));
+    EXPECT_EQ(statusMessage, "Cancelled");
+    EXPECT_EQ(lastLoadFailure, FetchFailure::cancelled);
+    expectFirstPageKept();
+}
+
+TEST_F(GeminiNavigation, AChangedCertificateIsRefusedUntilTrusted) {
+    showFirstPage();
+    runCommand("trust");
+    EXPECT_EQ(statusMessage, "No changed certificate to trust");
+
+    TlsIdentity other;
+    ASSERT_TRUE(other.ok());
+    server.present(other);
+    EXPECT_FALSE(navigate(server.url("/next.gmi")));
+    EXPECT_EQ(statusMessage, "Certificate changed for 127.0.0.1: :trust to accept it");
+    expectFirstPageKept();
+
+    runCommand("trust");
+    EXPECT_EQ(pageState.url, server.url("/next.gmi"));
+    EXPECT_EQ(history.current, 2u);
+    std::vector<KnownHost> stored = readKnownHosts(knownHostsPath());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].hostPort, server.hostPort());
+    EXPECT_EQ(stored[0].fingerprint, other.publicKeyFingerprint());
+    EXPECT_TRUE(navigate(server.url("/page.gmi")));  // the new one is the known one now
+}
+
+TEST_F(GeminiNavigation, CertificatesOutsideTheirDatesAreRefused) {
+    struct Case {
+        test::CertificateDates dates;
+        const char* message;
+    } cases[] = {
+        {test::CertificateDates::expired, "Certificate expired: 127.0.0.1"},
+        {test::CertificateDates::notYetValid, "Certificate not yet valid: 127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        TlsIdentity dated(c.dates);
+        ASSERT_TRUE(dated.ok());
+        GeminiServer other(capsule, dated);
+        EXPECT_FALSE(navigate(other.url("/page.gmi")));
+        EXPECT_EQ(statusMessage, c.message);
+        EXPECT_EQ(lastLoadFailure, FetchFailure::certificate);
+    }
+}
+
+TEST_F(GeminiNavigation, DownloadsSaveTheBodyOfASuccess) {
+    settings.dldir = scratch / "saved";
+    runCommand("dl " + server.url("/file.zip"));
+    ASSERT_TRUE(test::waitForDownloads());
+    takeThreadMessage();
+    EXPECT_EQ(statusMessage, "Saved " + (scratch / "saved") + "/file.zip");
+    EXPECT_EQ(test::fileContent(scratch / "saved/file.zip"), "zip bytes");
+
+    runCommand("dl " + server.url("/gone.zip"));
+    ASSERT_TRUE(test::waitForDownloads());
+    takeThreadMessage();
+    EXPECT_EQ(statusMessage, "Download failed: gone.zip (51 Not found)");
+    EXPECT_THAT(test::entryNames(scratch / "saved"), ElementsAre("file.zip"));
+}
+
+}  // namespace
+}  // namespace quillmoss
