@@ -28,8 +28,8 @@ bool keepLoading() {
     return !transferHook || transferHook();
 }
 
-// Opens the prompt line for the server's question. Before the window exists
-// (a start address) there is no prompt line yet: the question is only said.
+// Opens the prompt line for the server's question. Without a window (no
+// fonts yet) there is no prompt line: the question is only said.
 void askForInput(const GeminiResponse& response) {
     geminiInputUrl = response.url;
     if (!promptFont) {
