@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "doc/byte_set.h"
+#include "doc/huge_pages.h"
 #include "doc/pixel_math.h"
 #include "doc/utf8.h"
 
@@ -31,11 +32,22 @@ void trimSpare(Container& c) {
     }
 }
 
+// Gives the text room for `capacity` code points in a fresh buffer advised
+// for huge pages before anything is written into it, the text so far
+// included.
+void reserveText(std::u32string& text, std::size_t capacity) {
+    std::u32string larger;
+    larger.reserve(capacity);
+    adviseHugePages(larger.data(), larger.capacity() * sizeof(char32_t));
+    larger.append(text);
+    text.swap(larger);
+}
+
 }  // namespace
 
 LayoutWriter::LayoutWriter(RectT<int> rect, CellSize cellSize, std::size_t bodyBytes)
     : area(rect), cell(cellSize) {
-    text.reserve(bodyBytes);
+    reserveText(text, bodyBytes);
 }
 
 void LayoutWriter::note(std::string_view bytes) {
@@ -56,7 +68,7 @@ void LayoutWriter::makeRoom(std::size_t n) {
         double heading = double(size) / done * 1.1;
         room = std::max(room, std::size_t(std::min(heading, double(room) * 16)));
     }
-    text.reserve(std::max(room, size + n));
+    reserveText(text, std::max(room, size + n));
 }
 
 void LayoutWriter::append(char32_t c) {
