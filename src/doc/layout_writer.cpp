@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "doc/byte_set.h"
-#include "doc/huge_pages.h"
 #include "doc/pixel_math.h"
+#include "doc/prefault.h"
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -32,13 +32,12 @@ void trimSpare(Container& c) {
     }
 }
 
-// Gives the text room for `capacity` code points in a fresh buffer advised
-// for huge pages before anything is written into it, the text so far
-// included.
+// Gives the text room for `capacity` code points in a fresh buffer that is
+// mapped before the text so far is copied into it.
 void reserveText(std::u32string& text, std::size_t capacity) {
     std::u32string larger;
     larger.reserve(capacity);
-    adviseHugePages(larger.data(), larger.capacity() * sizeof(char32_t));
+    prefaultForWriting(larger.data(), larger.capacity() * sizeof(char32_t));
     larger.append(text);
     text.swap(larger);
 }
@@ -81,7 +80,14 @@ void LayoutWriter::newLine() {
     // Appended whole: deeply nested pages write the indent on every row.
     std::size_t spaces = indent > 0 ? std::size_t(indent) : 0;
     makeRoom(spaces + prefix.size());
-    text.append(spaces, U' ');
+    // Copied from a row of spaces, which runs faster than filling them one
+    // code point at a time.
+    static const std::u32string row(256, U' ');
+    for (std::size_t left = spaces; left > 0;) {
+        std::size_t n = std::min(left, row.size());
+        text.append(row, 0, n);
+        left -= n;
+    }
     for (char b : prefix) {
         text.push_back(char32_t(static_cast<unsigned char>(b)));
     }
