@@ -1,6 +1,7 @@
 // bench-documents DIR: writes the generated benchmark documents (each format
-// at 1 MB and 5 MB, and the 100,000-link list) into DIR, for profiling a
-// layout or trying a page in the browser.
+// at 1 MB and 5 MB, the 5 MB HTML without tables, the 100,000-link list and
+// the hard pages) into DIR, for profiling a layout or trying a page in the
+// browser.
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,13 @@ int main(int argc, char** argv) {
         }
     }
     ok = writeFile(folder / "links-100k.html", generateLinkList(100'000)) && ok;
+    ok = writeFile(folder / "5MB-no-tables.html", generateDocumentWithoutTables(5'000'000)) && ok;
+    ok = writeFile(folder / "row.txt", generateLongRow(5'000'000)) && ok;
+    ok = writeFile(folder / "deep.html", generateDeepNesting(10'000, 5'000'000)) && ok;
+    ok =
+        writeFile(folder / "links.gmi", generateLinkLines(DocumentFormat::gemini, 5'000'000)) && ok;
+    ok = writeFile(folder / "links.md", generateLinkLines(DocumentFormat::markdown, 5'000'000)) &&
+         ok;
     if (!ok) {
         std::cerr << "bench-documents: cannot write into " << folder << "\n";
         return 1;

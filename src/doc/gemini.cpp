@@ -19,15 +19,45 @@ std::string_view skipBlanks(std::string_view s) {
     return s.substr(std::min(findFirstNotOf(s, blanks), s.size()));
 }
 
-// Appends a line token by token, each token wrapped as a whole: a maximal run
-// of spaces and TABs, or the bytes up to the next one.
+bool isBlank(char b) {
+    return b == ' ' || b == '\t';
+}
+
+// One token: a maximal run of spaces and TABs, or the bytes up to the next.
+std::string_view firstToken(std::string_view line) {
+    std::size_t length =
+        isBlank(line[0]) ? findFirstNotOf(line, blanks) : findFirstOf(line, blanks);
+    return line.substr(0, std::min(length, line.size()));
+}
+
+// Appends a line token by token, each token wrapped as a whole.
 void appendTokens(LayoutWriter& writer, std::string_view line) {
     while (!line.empty()) {
-        bool blank = line[0] == ' ' || line[0] == '\t';
-        std::size_t length =
-            std::min(blank ? findFirstNotOf(line, blanks) : findFirstOf(line, blanks), line.size());
-        writer.appendRun(line.substr(0, length));
-        line.remove_prefix(length);
+        // Printable ASCII is one cell a byte, so the tokens of it that fit
+        // the rest of the row go in at once; the token after them is wrapped
+        // on its own.
+        std::int64_t room = std::int64_t(writer.area.w) - writer.x;
+        std::size_t fit = room < 0 || writer.cell.width <= 0
+                              ? 0
+                              : std::size_t(std::min<std::int64_t>(room / writer.cell.width,
+                                                                   std::int64_t(line.size())));
+        std::size_t clean = 0;
+        while (clean < fit && static_cast<unsigned char>(line[clean]) - 0x20u < 0x60u) {
+            ++clean;
+        }
+        if (clean == line.size()) {
+            writer.appendDecoded(line, false);
+            return;
+        }
+        std::size_t start = clean;
+        while (start > 0 && isBlank(line[start - 1]) == isBlank(line[clean])) {
+            --start;
+        }
+        writer.appendDecoded(line.substr(0, start), false);
+        line.remove_prefix(start);
+        std::string_view token = firstToken(line);
+        writer.appendRun(token);
+        line.remove_prefix(token.size());
     }
 }
 

@@ -4,19 +4,61 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "doc/pixel_math.h"
 
 namespace quillmoss {
 
+namespace {
+
+// True when one of the 16 code points from p on is '\n'; most blocks of a
+// page hold none, so the row scan looks at each code point only in those
+// that do.
+bool blockHasLineFeed(const char32_t* p) {
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi32(int(U'\n'));
+    __m128i found = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+        __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
+        found = _mm_or_si128(found, _mm_cmpeq_epi32(cells, lineFeed));
+    }
+    return _mm_movemask_epi8(found) != 0;
+#else
+    bool found = false;
+    for (int k = 0; k < 16; ++k) {
+        found |= p[k] == U'\n';
+    }
+    return found;
+#endif
+}
+
+}  // namespace
+
 RowStarts findRowStarts(std::u32string_view text) {
+    // One pass: a deeply nested page is hundreds of megabytes of text, and
+    // counting the rows first would read it all twice.
     RowStarts rows;
     rows.textSize = text.size();
-    rows.starts.reserve(std::size_t(std::count(text.begin(), text.end(), U'\n')) + 1);
     rows.starts.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == U'\n') {
+    constexpr std::size_t block = 16;
+    const char32_t* cells = text.data();
+    std::size_t i = 0;
+    for (; i + block <= text.size(); i += block) {
+        if (blockHasLineFeed(cells + i)) {
+            for (std::size_t k = i; k < i + block; ++k) {
+                if (cells[k] == U'\n') {
+                    rows.starts.push_back(k + 1);
+                }
+            }
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (cells[i] == U'\n') {
             rows.starts.push_back(i + 1);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "doc/byte_set.h"
 #include "doc/pixel_math.h"
+#include "doc/prefault.h"
 #include "doc/utf8.h"
 
 namespace quillmoss {
@@ -31,11 +32,21 @@ void trimSpare(Container& c) {
     }
 }
 
+// Gives the text room for `capacity` code points in a fresh buffer that is
+// mapped before the text so far is copied into it.
+void reserveText(std::u32string& text, std::size_t capacity) {
+    std::u32string larger;
+    larger.reserve(capacity);
+    prefaultForWriting(larger.data(), larger.capacity() * sizeof(char32_t));
+    larger.append(text);
+    text.swap(larger);
+}
+
 }  // namespace
 
 LayoutWriter::LayoutWriter(RectT<int> rect, CellSize cellSize, std::size_t bodyBytes)
     : area(rect), cell(cellSize) {
-    text.reserve(bodyBytes);
+    reserveText(text, bodyBytes);
 }
 
 void LayoutWriter::note(std::string_view bytes) {
@@ -56,7 +67,7 @@ void LayoutWriter::makeRoom(std::size_t n) {
         double heading = double(size) / done * 1.1;
         room = std::max(room, std::size_t(std::min(heading, double(room) * 16)));
     }
-    text.reserve(std::max(room, size + n));
+    reserveText(text, std::max(room, size + n));
 }
 
 void LayoutWriter::append(char32_t c) {
@@ -69,7 +80,14 @@ void LayoutWriter::newLine() {
     // Appended whole: deeply nested pages write the indent on every row.
     std::size_t spaces = indent > 0 ? std::size_t(indent) : 0;
     makeRoom(spaces + prefix.size());
-    text.append(spaces, U' ');
+    // Copied from a row of spaces, which runs faster than filling them one
+    // code point at a time.
+    static const std::u32string row(256, U' ');
+    for (std::size_t left = spaces; left > 0;) {
+        std::size_t n = std::min(left, row.size());
+        text.append(row, 0, n);
+        left -= n;
+    }
     for (char b : prefix) {
         text.push_back(char32_t(static_cast<unsigned char>(b)));
     }

@@ -13,6 +13,7 @@
 
 #include "doc/document_types.h"
 #include "doc/layout_choice.h"
+#include "doc/prefault.h"
 #include "dump_format.h"
 
 namespace {
@@ -32,7 +33,8 @@ bool parsePositive(const std::string& s, int& out) {
     return true;
 }
 
-// The whole file; false when it cannot be opened or read.
+// The whole file, read in one call into memory mapped up front; false when
+// it cannot be opened or read.
 bool readFile(const std::string& path, std::string& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -42,9 +44,15 @@ bool readFile(const std::string& path, std::string& out) {
     std::uintmax_t size = std::filesystem::file_size(path, unknown);
     if (!unknown) {
         out.reserve(std::size_t(size));
+        quillmoss::prefaultForWriting(out.data(), out.capacity());
     }
     char buffer[1 << 16];
     std::size_t n;
+    if (!unknown && size > 0) {
+        // The size may have changed since: what is read counts.
+        out.resize(std::size_t(size));
+        out.resize(std::fread(out.data(), 1, out.size(), file));
+    }
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         out.append(buffer, n);
     }

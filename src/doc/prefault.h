@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+namespace quillmoss {
+
+// Maps the memory of a large buffer that is about to be written, in one
+// call: a page of hundreds of megabytes of text otherwise takes one page
+// fault per 4 KiB as it is first written, and the faults cost more than the
+// writing. Only a request; where the system does not support it the buffer
+// is mapped fault by fault as before.
+void prefaultForWriting(void* data, std::size_t bytes);
+
+}  // namespace quillmoss
