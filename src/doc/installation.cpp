@@ -87,6 +87,9 @@ void installDocument() {
         return;
     }
     needsLayout = false;
+    // A new page scrolls to its fragment; laying the same page out again
+    // (zoom, ":page", full screen) keeps the rows being read.
+    bool newPage = glyphCheckPending || docUrl != pageState.url;
     layoutWidth = fittedLayoutWidth();
     installedCell = {cellWidth, cellHeight};
     resetView();
@@ -110,7 +113,9 @@ void installDocument() {
     if (docTitle.empty()) {
         docTitle = pageState.url;
     }
-    scrollToFragment();
+    if (newPage) {
+        scrollToFragment();
+    }
 }
 
 void fitToViewport() {
@@ -124,7 +129,6 @@ void fitToViewport() {
         return;
     }
     resetView();
-    scrollToFragment();
 }
 
 }  // namespace quillmoss

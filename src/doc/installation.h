@@ -22,7 +22,9 @@ extern std::vector<Link> docLinks;
 void scrollToFragment();
 
 // Lays the page state out into the installed document when needsLayout is
-// set; resets the focus and the find match and scrolls to the fragment.
+// set; resets the focus and the find match and, for a page newly stored
+// (glyphCheckPending, or another address than the one installed), scrolls to
+// its fragment.
 void installDocument();
 
 // After the viewport changed size: asks for a layout when the layout

@@ -128,6 +128,16 @@ TEST(InstallDocument, HtmlPageTakesItsTitleAndScrollsToTheFragment) {
     EXPECT_EQ(docLinks[1].anchor, "part2");
     EXPECT_EQ(scrollY, 5 * 16);
     EXPECT_EQ(docBounds, (RectT<int>{0, 0, 640, 6 * 16}));
+
+    // Laid out again as the same page (zoom, ":page", full screen): the
+    // rows being read stay; stored anew (a reload, history), the fragment
+    // scrolls again.
+    scrollY = 16;
+    install();
+    EXPECT_EQ(scrollY, 16);
+    glyphCheckPending = true;
+    install();
+    EXPECT_EQ(scrollY, 5 * 16);
 }
 
 TEST(InstallDocument, BrokenHtmlShowsTheErrorPageOverTheViewport) {
@@ -207,7 +217,7 @@ TEST(FitToViewport, LaysOutAgainOnlyWhenTheLayoutWouldChange) {
         {"the capped width changes", "notes.txt", "one\ntwo\n", 600, 480, 500, 480, 16, true},
         {"the cap is reached", "notes.txt", "one\ntwo\n", 600, 480, 900, 480, 16, true},
         {"the cell changed meanwhile", "notes.txt", "one\ntwo\n", 900, 480, 900, 480, 20, true},
-        {"a fragment is scrolled to again", "http://127.0.0.1/doc.html#part2", fragmentPage, 800,
+        {"a fragment page keeps its rows", "http://127.0.0.1/doc.html#part2", fragmentPage, 800,
          480, 900, 200, 16, false},
         {"the error page follows the height", "page.html", "<html><p>", 800, 480, 800, 300, 16,
          true},
