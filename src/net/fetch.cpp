@@ -206,28 +206,35 @@ bool failBody(FetchResult& out, CURLcode code, const PageBody& body) {
     return failTransfer(out, code);
 }
 
+// The HEAD that decides whether the GET runs; false when it ended the fetch
+// (out says why).
+bool askHead(const std::string& url, ResponseHead& head, FetchResult& out) {
+    EasyHandle handle = openHeadedTransfer(url, head);
+    if (!handle) {
+        return fail(out, FetchFailure::transfer, "cannot start a transfer");
+    }
+    CURL* h = handle.get();
+    // A failed HEAD is no refusal by itself: the address's ending may still
+    // name a known type, and the GET then runs with the full limit. Only a
+    // failure that the GET would meet again ends the fetch here.
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    CURLcode code = performPageTransfer(h);
+    if (code == CURLE_OK && head.complete) {
+        readResponseInfo(h, out);
+    } else if (code != CURLE_OK && endsTheFetch(failureOf(code))) {
+        return failTransfer(out, code);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool fetchHttp(const std::string& url, FetchResult& out) {
     out = {};
     urlHost(url, out.host);
     ResponseHead head;
-    {
-        EasyHandle handle = openHeadedTransfer(url, head);
-        if (!handle) {
-            return fail(out, FetchFailure::transfer, "cannot start a transfer");
-        }
-        CURL* h = handle.get();
-        // A failed HEAD is no refusal by itself: the address's ending may
-        // still name a known type, and the GET then runs with the full limit.
-        // Only a failure that the GET would meet again ends the fetch here.
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        CURLcode code = performPageTransfer(h);
-        if (code == CURLE_OK && head.complete) {
-            readResponseInfo(h, out);
-        } else if (code != CURLE_OK && endsTheFetch(failureOf(code))) {
-            return failTransfer(out, code);
-        }
+    if (!askHead(url, head, out)) {
+        return false;
     }
     if (!isKnownDocument(url, out.contentType)) {
         return fail(out, FetchFailure::notADocument);
