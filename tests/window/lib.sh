@@ -38,8 +38,9 @@ start_browser() {
   wid=""
   # The renderer may replace the first window it is given: the window is
   # the one found twice in a row.
+  # A loaded machine may take a while to show it.
   local seen=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     wid=$(xdotool search --onlyvisible --pid "$browser_pid" 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && [ "$wid" = "$seen" ] && break
     seen=$wid
