@@ -2,6 +2,9 @@
 
 #include "html/inline_elements.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "doc/utf8.h"
 #include "html/entity.h"
 
@@ -12,6 +15,78 @@ namespace {
 // A line break in the source separates words like a blank does.
 bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Bytes of a word that are one cell each and stand for themselves:
+// ASCII from '!' on, but for the '&' that may begin a reference.
+bool isPlainWordByte(char c) {
+    unsigned char b = static_cast<unsigned char>(c);
+    return b > ' ' && b < 0x80 && b != '&';
+}
+
+// How many bytes at the start of a text run go in as they are: words of
+// plain bytes, each followed by at most one space (none after a blank that
+// came before), that all end on the current row. Nothing a word there
+// would do differs from appending its bytes: no reference, no wrap, no
+// blanks to fold. The stretch ends before a word it would cut.
+std::size_t plainStretch(const HtmlLayoutContext& context, std::string_view bytes) {
+    const LayoutWriter& writer = context.writer;
+    std::int64_t room = std::int64_t(writer.area.w) - writer.x;
+    if (room < 0 || writer.cell.width <= 0) {
+        return 0;
+    }
+    std::size_t fit =
+        std::size_t(std::min<std::int64_t>(room / writer.cell.width, std::int64_t(bytes.size())));
+    bool space = context.lastWasSpace;
+    std::size_t n = 0;
+    for (; n < fit; ++n) {
+        if (bytes[n] == ' ') {
+            if (space) {
+                break;
+            }
+            space = true;
+        } else if (isPlainWordByte(bytes[n])) {
+            space = false;
+        } else {
+            break;
+        }
+    }
+    if (n == bytes.size() || isWhiteSpace(bytes[n])) {
+        return n;
+    }
+    while (n > 0 && bytes[n - 1] != ' ') {
+        --n;
+    }
+    return n;
+}
+
+// Lays out the run of blanks or the word the bytes begin with; returns
+// its length.
+std::size_t layoutBlankOrWord(HtmlLayoutContext& context, std::string_view bytes) {
+    std::size_t i = 0;
+    if (isWhiteSpace(bytes[0])) {
+        while (i < bytes.size() && isWhiteSpace(bytes[i])) {
+            ++i;
+        }
+        if (!context.lastWasSpace) {
+            context.writer.append(U' ');
+            context.lastWasSpace = true;
+        }
+        return i;
+    }
+    while (i < bytes.size() && !isWhiteSpace(bytes[i])) {
+        ++i;
+    }
+    // Decoded only now, so that a reference to a blank stays inside its
+    // word: it neither wraps nor joins the blanks around it.
+    std::string_view word = bytes.substr(0, i);
+    if (word.find('&') == std::string_view::npos) {
+        context.writer.appendRun(word);
+    } else {
+        context.writer.appendRun(decodeReferences(word));
+    }
+    context.lastWasSpace = false;
+    return i;
 }
 
 void layoutImage(HtmlLayoutContext& context) {
@@ -35,31 +110,16 @@ void appendWrapped(LayoutWriter& writer, char32_t c) {
 }  // namespace
 
 void layoutText(HtmlLayoutContext& context, std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t start = i;
-        if (isWhiteSpace(bytes[i])) {
-            while (i < bytes.size() && isWhiteSpace(bytes[i])) {
-                ++i;
-            }
-            if (!context.lastWasSpace) {
-                context.writer.append(U' ');
-                context.lastWasSpace = true;
-            }
-            continue;
+    while (!bytes.empty()) {
+        std::size_t plain = plainStretch(context, bytes);
+        if (plain > 0) {
+            context.writer.appendDecoded(bytes.substr(0, plain), false);
+            context.lastWasSpace = bytes[plain - 1] == ' ';
+            bytes.remove_prefix(plain);
         }
-        while (i < bytes.size() && !isWhiteSpace(bytes[i])) {
-            ++i;
+        if (!bytes.empty()) {
+            bytes.remove_prefix(layoutBlankOrWord(context, bytes));
         }
-        // Decoded only now, so that a reference to a blank stays inside
-        // its word: it neither wraps nor joins the blanks around it.
-        std::string_view word = bytes.substr(start, i - start);
-        if (word.find('&') == std::string_view::npos) {
-            context.writer.appendRun(word);
-        } else {
-            context.writer.appendRun(decodeReferences(word));
-        }
-        context.lastWasSpace = false;
     }
 }
 
