@@ -153,6 +153,23 @@ void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace, LineFe
     flush();
 }
 
+void LayoutWriter::appendAscii(std::string_view bytes) {
+    note(bytes);
+    makeRoom(bytes.size());
+    // Widened through a small buffer in a loop the compiler can vectorise.
+    constexpr std::size_t chunkSize = 256;
+    char32_t chunk[chunkSize];
+    for (std::size_t done = 0; done < bytes.size();) {
+        std::size_t n = std::min(chunkSize, bytes.size() - done);
+        for (std::size_t i = 0; i < n; ++i) {
+            chunk[i] = char32_t(static_cast<unsigned char>(bytes[done + i]));
+        }
+        text.append(chunk, n);
+        done += n;
+    }
+    x = clampToInt(x + std::int64_t(bytes.size()) * cell.width);
+}
+
 void LayoutWriter::appendRun(std::string_view bytes) {
     if (bytes.empty()) {
         return;

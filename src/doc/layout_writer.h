@@ -79,6 +79,10 @@ struct LayoutWriter {
     void appendDecoded(std::string_view bytes, bool tabAsSpace,
                        LineFeed lineFeed = LineFeed::Dropped);
 
+    // Printable ASCII bytes, each one code point and one cell; no width
+    // test. Faster than appendDecoded for text known to hold nothing else.
+    void appendAscii(std::string_view bytes);
+
     // True when n more cells on the current row would pass the wrap width.
     bool overflows(std::size_t n) const;
 

@@ -3,6 +3,7 @@
 #include "html/inline_elements.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "doc/utf8.h"
@@ -19,10 +20,13 @@ bool isWhiteSpace(char c) {
 
 // Bytes of a word that are one cell each and stand for themselves:
 // ASCII from '!' on, but for the '&' that may begin a reference.
-bool isPlainWordByte(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    return b > ' ' && b < 0x80 && b != '&';
-}
+constexpr std::array<bool, 256> plainWordBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int b = '!'; b < 0x80; ++b) {
+        bytes[std::size_t(b)] = b != '&';
+    }
+    return bytes;
+}();
 
 // How many bytes at the start of a text run go in as they are: words of
 // plain bytes, each followed by at most one space (none after a blank that
@@ -45,7 +49,7 @@ std::size_t plainStretch(const HtmlLayoutContext& context, std::string_view byte
                 break;
             }
             space = true;
-        } else if (isPlainWordByte(bytes[n])) {
+        } else if (plainWordBytes[static_cast<unsigned char>(bytes[n])]) {
             space = false;
         } else {
             break;
@@ -113,7 +117,7 @@ void layoutText(HtmlLayoutContext& context, std::string_view bytes) {
     while (!bytes.empty()) {
         std::size_t plain = plainStretch(context, bytes);
         if (plain > 0) {
-            context.writer.appendDecoded(bytes.substr(0, plain), false);
+            context.writer.appendAscii(bytes.substr(0, plain));
             context.lastWasSpace = bytes[plain - 1] == ' ';
             bytes.remove_prefix(plain);
         }
