@@ -156,16 +156,13 @@ void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace, LineFe
 void LayoutWriter::appendAscii(std::string_view bytes) {
     note(bytes);
     makeRoom(bytes.size());
-    // Widened through a small buffer in a loop the compiler can vectorise.
-    constexpr std::size_t chunkSize = 256;
-    char32_t chunk[chunkSize];
-    for (std::size_t done = 0; done < bytes.size();) {
-        std::size_t n = std::min(chunkSize, bytes.size() - done);
-        for (std::size_t i = 0; i < n; ++i) {
-            chunk[i] = char32_t(static_cast<unsigned char>(bytes[done + i]));
-        }
-        text.append(chunk, n);
-        done += n;
+    // Widened in place: a copy through a buffer costs more than the
+    // zeroing of the new room.
+    std::size_t start = text.size();
+    text.resize(start + bytes.size());
+    char32_t* out = text.data() + start;
+    for (char b : bytes) {
+        *out++ = char32_t(static_cast<unsigned char>(b));
     }
     x = clampToInt(x + std::int64_t(bytes.size()) * cell.width);
 }
