@@ -18,11 +18,12 @@ bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Bytes of a word that are one cell each and stand for themselves:
-// ASCII from '!' on, but for the '&' that may begin a reference.
-constexpr std::array<bool, 256> plainWordBytes = [] {
+// The bytes a plain stretch holds: a space, and the bytes of a word that
+// are one cell each and stand for themselves, ASCII from '!' on but for
+// the '&' that may begin a reference.
+constexpr std::array<bool, 256> plainBytes = [] {
     std::array<bool, 256> bytes{};
-    for (int b = '!'; b < 0x80; ++b) {
+    for (int b = ' '; b < 0x80; ++b) {
         bytes[std::size_t(b)] = b != '&';
     }
     return bytes;
@@ -41,19 +42,18 @@ std::size_t plainStretch(const HtmlLayoutContext& context, std::string_view byte
     }
     std::size_t fit =
         std::size_t(std::min<std::int64_t>(room / writer.cell.width, std::int64_t(bytes.size())));
+    // Tested without branching on spaces, which come too irregularly for
+    // a branch to be guessed well.
     bool space = context.lastWasSpace;
     std::size_t n = 0;
     for (; n < fit; ++n) {
-        if (bytes[n] == ' ') {
-            if (space) {
-                break;
-            }
-            space = true;
-        } else if (plainWordBytes[static_cast<unsigned char>(bytes[n])]) {
-            space = false;
-        } else {
+        unsigned char b = static_cast<unsigned char>(bytes[n]);
+        bool isSpace = b == ' ';
+        bool foreign = !plainBytes[b];
+        if (foreign | (isSpace & space)) {
             break;
         }
+        space = isSpace;
     }
     if (n == bytes.size() || isWhiteSpace(bytes[n])) {
         return n;
