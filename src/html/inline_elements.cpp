@@ -18,15 +18,16 @@ bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The bytes a plain stretch holds: a space, and the bytes of a word that
-// are one cell each and stand for themselves, ASCII from '!' on but for
-// the '&' that may begin a reference.
-constexpr std::array<bool, 256> plainBytes = [] {
-    std::array<bool, 256> bytes{};
-    for (int b = ' '; b < 0x80; ++b) {
-        bytes[std::size_t(b)] = b != '&';
+// What a byte is to a plain stretch: 0 for a byte of a word that is one
+// cell and stands for itself (ASCII from '!' on, but for the '&' that may
+// begin a reference), 1 for a space, 2 for any other byte, which ends it.
+// A space right after a space ends it too: 1 + 1 is as much as 2.
+constexpr std::array<std::uint8_t, 256> plainClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        classes[std::size_t(b)] = b == ' ' ? 1 : b > ' ' && b < 0x80 && b != '&' ? 0 : 2;
     }
-    return bytes;
+    return classes;
 }();
 
 // How many bytes at the start of a text run go in as they are: words of
@@ -42,18 +43,16 @@ std::size_t plainStretch(const HtmlLayoutContext& context, std::string_view byte
     }
     std::size_t fit =
         std::size_t(std::min<std::int64_t>(room / writer.cell.width, std::int64_t(bytes.size())));
-    // Tested without branching on spaces, which come too irregularly for
-    // a branch to be guessed well.
-    bool space = context.lastWasSpace;
+    // One test a byte, without branching on spaces, which come too
+    // irregularly for a branch to be guessed well.
+    unsigned previous = context.lastWasSpace ? 1 : 0;
     std::size_t n = 0;
     for (; n < fit; ++n) {
-        unsigned char b = static_cast<unsigned char>(bytes[n]);
-        bool isSpace = b == ' ';
-        bool foreign = !plainBytes[b];
-        if (foreign | (isSpace & space)) {
+        unsigned kind = plainClass[static_cast<unsigned char>(bytes[n])];
+        if (kind + previous >= 2) {
             break;
         }
-        space = isSpace;
+        previous = kind;
     }
     if (n == bytes.size() || isWhiteSpace(bytes[n])) {
         return n;
