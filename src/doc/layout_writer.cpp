@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "doc/byte_set.h"
 #include "doc/pixel_math.h"
@@ -161,8 +162,18 @@ void LayoutWriter::appendAscii(std::string_view bytes) {
     std::size_t start = text.size();
     text.resize(start + bytes.size());
     char32_t* out = text.data() + start;
-    for (char b : bytes) {
-        *out++ = char32_t(static_cast<unsigned char>(b));
+    // Eight at a time, read before any is written, so the compiler may widen
+    // them together.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        unsigned char eight[8];
+        std::memcpy(eight, bytes.data() + i, 8);
+        for (std::size_t k = 0; k < 8; ++k) {
+            out[i + k] = eight[k];
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        out[i] = static_cast<unsigned char>(bytes[i]);
     }
     x = clampToInt(x + std::int64_t(bytes.size()) * cell.width);
 }
