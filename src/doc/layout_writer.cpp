@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "doc/byte_set.h"
 #include "doc/pixel_math.h"
@@ -32,15 +33,21 @@ void trimSpare(Container& c) {
     }
 }
 
-// Gives the text room for `capacity` code points in a fresh buffer that is
-// mapped before the text so far is copied into it.
+// Gives the text room for `capacity` code points in a fresh buffer, with
+// the part the text so far fills mapped before it is copied in; the rest is
+// mapped as the text reaches it.
 void reserveText(std::u32string& text, std::size_t capacity) {
     std::u32string larger;
     larger.reserve(capacity);
-    prefaultForWriting(larger.data(), larger.capacity() * sizeof(char32_t));
+    prefaultForWriting(larger.data(), text.size() * sizeof(char32_t));
     larger.append(text);
     text.swap(larger);
 }
+
+// Code points mapped at a time ahead of the text: enough for one call to
+// map many pages, and little to map in vain where the text stops short of
+// the room reserved for it, as it does on a page of much markup.
+constexpr std::size_t mapStep = std::size_t(1) << 19;
 
 }  // namespace
 
@@ -58,16 +65,21 @@ void LayoutWriter::note(std::string_view bytes) {
 
 void LayoutWriter::makeRoom(std::size_t n) {
     std::size_t size = text.size();
-    if (text.capacity() - size >= n) {
-        return;
+    if (text.capacity() - size < n) {
+        std::size_t room = text.capacity() + text.capacity() / 2;
+        if (reached) {
+            double done = double(reached - source.data() + 1) / double(source.size());
+            double heading = double(size) / done * 1.1;
+            room = std::max(room, std::size_t(std::min(heading, double(room) * 16)));
+        }
+        reserveText(text, std::max(room, size + n));
+        mapped = size;
     }
-    std::size_t room = text.capacity() + text.capacity() / 2;
-    if (reached) {
-        double done = double(reached - source.data() + 1) / double(source.size());
-        double heading = double(size) / done * 1.1;
-        room = std::max(room, std::size_t(std::min(heading, double(room) * 16)));
+    if (size + n > mapped) {
+        std::size_t upTo = std::min(text.capacity(), std::max(size + n, mapped + mapStep));
+        prefaultForWriting(text.data() + mapped, (upTo - mapped) * sizeof(char32_t));
+        mapped = upTo;
     }
-    reserveText(text, std::max(room, size + n));
 }
 
 void LayoutWriter::append(char32_t c) {
@@ -151,6 +163,30 @@ void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace, LineFe
         }
     }
     flush();
+}
+
+void LayoutWriter::appendAscii(std::string_view bytes) {
+    note(bytes);
+    makeRoom(bytes.size());
+    // Widened in place: a copy through a buffer costs more than the
+    // zeroing of the new room.
+    std::size_t start = text.size();
+    text.resize(start + bytes.size());
+    char32_t* out = text.data() + start;
+    // Eight at a time, read before any is written, so the compiler may widen
+    // them together.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        unsigned char eight[8];
+        std::memcpy(eight, bytes.data() + i, 8);
+        for (std::size_t k = 0; k < 8; ++k) {
+            out[i + k] = eight[k];
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        out[i] = static_cast<unsigned char>(bytes[i]);
+    }
+    x = clampToInt(x + std::int64_t(bytes.size()) * cell.width);
 }
 
 void LayoutWriter::appendRun(std::string_view bytes) {

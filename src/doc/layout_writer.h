@@ -79,6 +79,10 @@ struct LayoutWriter {
     void appendDecoded(std::string_view bytes, bool tabAsSpace,
                        LineFeed lineFeed = LineFeed::Dropped);
 
+    // Printable ASCII bytes, each one code point and one cell; no width
+    // test. Faster than appendDecoded for text known to hold nothing else.
+    void appendAscii(std::string_view bytes);
+
     // True when n more cells on the current row would pass the wrap width.
     bool overflows(std::size_t n) const;
 
@@ -89,11 +93,13 @@ struct LayoutWriter {
 
   private:
     const char* reached = nullptr;  // the furthest byte of source handed in
+    std::size_t mapped = 0;         // code points of the text's buffer mapped ahead
 
     // Room for n more cells. Past the room reserved up front (a page that
     // makes more cells than bytes, such as deep nesting), the text grows to
     // the size it is heading for at the rate it has grown through the body,
-    // so it is copied about once instead of at every doubling.
+    // so it is copied about once instead of at every doubling. The buffer
+    // is mapped a step at a time ahead of the text.
     void makeRoom(std::size_t n);
     void note(std::string_view bytes);
 

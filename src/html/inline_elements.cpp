@@ -2,6 +2,10 @@
 
 #include "html/inline_elements.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "doc/utf8.h"
 #include "html/entity.h"
 
@@ -12,6 +16,80 @@ namespace {
 // A line break in the source separates words like a blank does.
 bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// What a byte is to a plain stretch: 0 for a byte of a word that is one
+// cell and stands for itself (ASCII from '!' on, but for the '&' that may
+// begin a reference), 1 for a space, 2 for any other byte, which ends it.
+// A space right after a space ends it too: 1 + 1 is as much as 2.
+constexpr std::array<std::uint8_t, 256> plainClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        classes[std::size_t(b)] = b == ' ' ? 1 : b > ' ' && b < 0x80 && b != '&' ? 0 : 2;
+    }
+    return classes;
+}();
+
+// How many bytes at the start of a text run go in as they are: words of
+// plain bytes, each followed by at most one space (none after a blank that
+// came before), that all end on the current row. Nothing a word there
+// would do differs from appending its bytes: no reference, no wrap, no
+// blanks to fold. The stretch ends before a word it would cut.
+std::size_t plainStretch(const HtmlLayoutContext& context, std::string_view bytes) {
+    const LayoutWriter& writer = context.writer;
+    std::int64_t room = std::int64_t(writer.area.w) - writer.x;
+    if (room < 0 || writer.cell.width <= 0) {
+        return 0;
+    }
+    std::size_t fit =
+        std::size_t(std::min<std::int64_t>(room / writer.cell.width, std::int64_t(bytes.size())));
+    // One test a byte, without branching on spaces, which come too
+    // irregularly for a branch to be guessed well.
+    unsigned previous = context.lastWasSpace ? 1 : 0;
+    std::size_t n = 0;
+    for (; n < fit; ++n) {
+        unsigned kind = plainClass[static_cast<unsigned char>(bytes[n])];
+        if (kind + previous >= 2) {
+            break;
+        }
+        previous = kind;
+    }
+    if (n == bytes.size() || isWhiteSpace(bytes[n])) {
+        return n;
+    }
+    while (n > 0 && bytes[n - 1] != ' ') {
+        --n;
+    }
+    return n;
+}
+
+// Lays out the run of blanks or the word the bytes begin with; returns
+// its length.
+std::size_t layoutBlankOrWord(HtmlLayoutContext& context, std::string_view bytes) {
+    std::size_t i = 0;
+    if (isWhiteSpace(bytes[0])) {
+        while (i < bytes.size() && isWhiteSpace(bytes[i])) {
+            ++i;
+        }
+        if (!context.lastWasSpace) {
+            context.writer.append(U' ');
+            context.lastWasSpace = true;
+        }
+        return i;
+    }
+    while (i < bytes.size() && !isWhiteSpace(bytes[i])) {
+        ++i;
+    }
+    // Decoded only now, so that a reference to a blank stays inside its
+    // word: it neither wraps nor joins the blanks around it.
+    std::string_view word = bytes.substr(0, i);
+    if (word.find('&') == std::string_view::npos) {
+        context.writer.appendRun(word);
+    } else {
+        context.writer.appendRun(decodeReferences(word));
+    }
+    context.lastWasSpace = false;
+    return i;
 }
 
 void layoutImage(HtmlLayoutContext& context) {
@@ -35,31 +113,16 @@ void appendWrapped(LayoutWriter& writer, char32_t c) {
 }  // namespace
 
 void layoutText(HtmlLayoutContext& context, std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t start = i;
-        if (isWhiteSpace(bytes[i])) {
-            while (i < bytes.size() && isWhiteSpace(bytes[i])) {
-                ++i;
-            }
-            if (!context.lastWasSpace) {
-                context.writer.append(U' ');
-                context.lastWasSpace = true;
-            }
-            continue;
+    while (!bytes.empty()) {
+        std::size_t plain = plainStretch(context, bytes);
+        if (plain > 0) {
+            context.writer.appendAscii(bytes.substr(0, plain));
+            context.lastWasSpace = bytes[plain - 1] == ' ';
+            bytes.remove_prefix(plain);
         }
-        while (i < bytes.size() && !isWhiteSpace(bytes[i])) {
-            ++i;
+        if (!bytes.empty()) {
+            bytes.remove_prefix(layoutBlankOrWord(context, bytes));
         }
-        // Decoded only now, so that a reference to a blank stays inside
-        // its word: it neither wraps nor joins the blanks around it.
-        std::string_view word = bytes.substr(start, i - start);
-        if (word.find('&') == std::string_view::npos) {
-            context.writer.appendRun(word);
-        } else {
-            context.writer.appendRun(decodeReferences(word));
-        }
-        context.lastWasSpace = false;
     }
 }
 

@@ -52,6 +52,9 @@ auto words(std::string bytes) {
 auto plain(std::string bytes) {
     return [bytes](LayoutWriter& w) { w.appendWordsPlain(bytes); };
 }
+auto ascii(std::string bytes) {
+    return [bytes](LayoutWriter& w) { w.appendAscii(bytes); };
+}
 auto decoded(std::string bytes, LineFeed lineFeed) {
     return [bytes, lineFeed](LayoutWriter& w) { w.appendDecoded(bytes, true, lineFeed); };
 }
@@ -119,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                    decoded("a" + lf + "b" + cr + "\tc", LineFeed::Breaks), U"a\nb c", 3, 1},
         WriterCase{"DecodedLineFeedCanStartANewLine", 80, 0, 3, "|",
                    decoded(lf + lf + "b", LineFeed::NewLine), U"\n   |\n   |b", 5, 2},
+        WriterCase{"AsciiGoesInPastTheEdge", 3, 1, 2, ">", ascii("a b~"), U"a b~", 5, 0},
+        WriterCase{"AsciiLongerThanItsBuffer", 80, 0, 0, "", ascii(std::string(600, 'x') + "y"),
+                   std::u32string(600, U'x') + U"y", 601, 0},
         WriterCase{"RunDropsADecodedLineFeed", 80, 0, 0, "", run("a" + lf + "b"), U"ab", 2, 0}),
     [](const testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
 
