@@ -29,6 +29,13 @@ struct HardPage {
 // Gemini links; 5 MB of Markdown links.
 const std::vector<HardPage>& hardPages();
 
+// Runs of each page opening and hard-page layout; the table takes their
+// median. These pages are hundreds of megabytes of laid-out text, and on a
+// virtual machine the first touch of memory the host has taken back costs
+// several times the steady figure, so one run says more about the host
+// than about the code.
+constexpr int largePageRepetitions = 5;
+
 // The cell of the default view, which the layouts are given directly.
 inline constexpr CellSize defaultCell = {8, 16};
 

@@ -97,7 +97,8 @@ void registerLayoutBenchmarks() {
     for (std::size_t page = 0; page < hardPages().size(); ++page) {
         std::string name = "layout/" + hardPages()[page].name;
         benchmark::RegisterBenchmark(name.c_str(), layoutHardPage, page)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(largePageRepetitions);
     }
     for (DocumentFormat format : allFormats) {
         std::string name = "install/" + std::string(formatName(format)) + "/5MB";

@@ -360,12 +360,14 @@ void registerViewBenchmarks() {
         benchmark::RegisterBenchmark(name.c_str(), openAndPaint,
                                      &benchDocument(format, fiveMegabytes),
                                      "page" + std::string(formatEnding(format)))
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(largePageRepetitions);
     }
     for (const HardPage& page : hardPages()) {
         benchmark::RegisterBenchmark(("open/" + page.name).c_str(), openAndPaint, &page.body,
                                      page.url)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(largePageRepetitions);
     }
     benchmark::RegisterBenchmark("find/5MB/forwards", findRepeated, false)
         ->Unit(benchmark::kMicrosecond);

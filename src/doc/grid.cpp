@@ -3,6 +3,9 @@
 #include "doc/grid.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -39,28 +42,69 @@ bool blockHasLineFeed(const char32_t* p) {
 
 }  // namespace
 
-RowStarts findRowStarts(std::u32string_view text) {
-    // One pass: a deeply nested page is hundreds of megabytes of text, and
-    // counting the rows first would read it all twice.
-    RowStarts rows;
-    rows.textSize = text.size();
-    rows.starts.push_back(0);
+namespace {
+
+// Appends the index after each '\n' in cells [begin, end).
+void appendRowStarts(const char32_t* cells, std::size_t begin, std::size_t end,
+                     std::vector<std::size_t>& starts) {
     constexpr std::size_t block = 16;
-    const char32_t* cells = text.data();
-    std::size_t i = 0;
-    for (; i + block <= text.size(); i += block) {
+    std::size_t i = begin;
+    for (; i + block <= end; i += block) {
         if (blockHasLineFeed(cells + i)) {
             for (std::size_t k = i; k < i + block; ++k) {
                 if (cells[k] == U'\n') {
-                    rows.starts.push_back(k + 1);
+                    starts.push_back(k + 1);
                 }
             }
         }
     }
-    for (; i < text.size(); ++i) {
+    for (; i < end; ++i) {
         if (cells[i] == U'\n') {
-            rows.starts.push_back(i + 1);
+            starts.push_back(i + 1);
         }
+    }
+}
+
+// How many threads scan a text: one below 64 MiB of text, where the scan
+// takes a few milliseconds; above, a deeply nested page is hundreds of
+// megabytes that one core reads slower than the memory can deliver.
+std::size_t scanParts(std::size_t size) {
+    constexpr std::size_t partSize = std::size_t(16) << 20;
+    std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(size / partSize, 1, std::min<std::size_t>(cores, 8));
+}
+
+}  // namespace
+
+RowStarts findRowStarts(std::u32string_view text) {
+    RowStarts rows;
+    rows.textSize = text.size();
+    rows.starts.push_back(0);
+    const char32_t* cells = text.data();
+    std::size_t parts = scanParts(text.size());
+    std::vector<std::vector<std::size_t>> found(parts);
+    auto scan = [&](std::size_t k) {
+        appendRowStarts(cells, text.size() * k / parts, text.size() * (k + 1) / parts, found[k]);
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < parts; ++k) {
+        try {
+            workers.emplace_back(scan, k);
+        } catch (const std::system_error&) {
+            scan(k);
+        }
+    }
+    scan(0);
+    std::size_t total = rows.starts.size();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const std::vector<std::size_t>& part : found) {
+        total += part.size();
+    }
+    rows.starts.reserve(total);
+    for (const std::vector<std::size_t>& part : found) {
+        rows.starts.insert(rows.starts.end(), part.begin(), part.end());
     }
     return rows;
 }

@@ -39,6 +39,7 @@ void trimSpare(Container& c) {
 void reserveText(std::u32string& text, std::size_t capacity) {
     std::u32string larger;
     larger.reserve(capacity);
+    adviseLargePages(larger.data(), larger.capacity() * sizeof(char32_t));
     prefaultForWriting(larger.data(), text.size() * sizeof(char32_t));
     larger.append(text);
     text.swap(larger);

@@ -11,4 +11,10 @@ namespace quillmoss {
 // is mapped fault by fault as before.
 void prefaultForWriting(void* data, std::size_t bytes);
 
+// Asks for large pages (2 MiB) under a buffer of many megabytes, given
+// before any of it is written: a page of text then costs one fault per
+// large page instead of 512, and fewer address translations as it is read.
+// Only a request, as above.
+void adviseLargePages(void* data, std::size_t bytes);
+
 }  // namespace quillmoss

@@ -44,6 +44,7 @@ bool readFile(const std::string& path, std::string& out) {
     std::uintmax_t size = std::filesystem::file_size(path, unknown);
     if (!unknown) {
         out.reserve(std::size_t(size));
+        quillmoss::adviseLargePages(out.data(), out.capacity());
         quillmoss::prefaultForWriting(out.data(), out.capacity());
     }
     char buffer[1 << 16];
