@@ -44,9 +44,14 @@ start_browser() {
     wid=$(xdotool search --onlyvisible --pid "$browser_pid" 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && [ "$wid" = "$seen" ] && break
     seen=$wid
+    kill -0 "$browser_pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "no window appeared for $*"
+  if [ -z "$wid" ]; then
+    local state="still running"
+    kill -0 "$browser_pid" 2>/dev/null || { state="ended"; wait "$browser_pid" || state="ended with status $?"; }
+    fail "no window appeared for '$*' (browser $state): $(tail -3 "$work/err.txt")"
+  fi
   # Keyboard input goes to the window under the pointer.
   xdotool mousemove --window "$wid" 600 400
   sleep 0.5
