@@ -45,6 +45,14 @@ std::string_view takeField(std::string_view& input) {
     return field;
 }
 
+std::string_view takeLongField(std::string_view& input) {
+    std::size_t low = takeByte(input);
+    std::size_t length = low | std::size_t(takeByte(input)) << 8;
+    std::string_view field = input.substr(0, length);
+    input.remove_prefix(field.size());
+    return field;
+}
+
 Geometry takeGeometry(std::string_view& input) {
     Geometry g;
     g.cell.width = pixelsFromByte(takeByte(input));

@@ -34,6 +34,9 @@ std::uint8_t takeByte(std::string_view& input);
 // A field of the length given by the next byte (clipped to what is left).
 std::string_view takeField(std::string_view& input);
 
+// A field of the length given by the next two bytes, low byte first.
+std::string_view takeLongField(std::string_view& input);
+
 // A size in pixels from one byte: mostly 1 to 96 (what zoom and the built-in
 // fonts give), with a few far larger ones such as a setting may ask for, up
 // to the largest int.

@@ -185,14 +185,6 @@ std::optional<std::string> confinedText(const std::string& text) {
     return inside.string();
 }
 
-std::string_view takeLongField(std::string_view& input) {
-    std::size_t low = takeByte(input);
-    std::size_t length = low | std::size_t(takeByte(input)) << 8;
-    std::string_view field = input.substr(0, length);
-    input.remove_prefix(field.size());
-    return field;
-}
-
 void setClipboard(std::string_view bytes) {
     SDL_SetClipboardText(std::string(bytes).c_str());
 }

@@ -68,14 +68,6 @@ std::vector<Address> addresses(const test::LoopbackServer& s) {
     return list;
 }
 
-std::string_view takeLongField(std::string_view& input) {
-    std::size_t low = takeByte(input);
-    std::size_t length = low | std::size_t(takeByte(input)) << 8;
-    std::string_view field = input.substr(0, length);
-    input.remove_prefix(field.size());
-    return field;
-}
-
 // An HTTP page costs a HEAD and, when that leaves the page acceptable, a GET;
 // a Gopher page is one request, or none for an item of no known type.
 void checkRequests(Route route, bool loaded) {

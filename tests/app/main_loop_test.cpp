@@ -176,13 +176,19 @@ std::vector<Uint32> statusRow(const OffscreenCanvas& canvas, int width, int heig
     return {all.begin() + std::ptrdiff_t(width) * (height - cellHeight), all.end()};
 }
 
+// A page whose status line can be told from the page, stored to be laid
+// out by the next frame.
+void storeStatusPage() {
+    statusBgColor = {50, 0, 0, 255};
+    pageState = {"a.txt", "text/plain", "http://x/"};
+    needsLayout = true;
+}
+
 TEST(MainLoop, StatusLineShowsTheMessageElseTheFocusedLinkElseThePageAddress) {
     const int w = 200, h = 64;
     OffscreenCanvas canvas(w, h);
     ASSERT_TRUE(canvas.ok());
-    statusBgColor = {50, 0, 0, 255};
-    pageState = {"a.txt", "text/plain", "http://x/"};
-    needsLayout = true;
+    storeStatusPage();
 
     // What the frame drew in the status line must be exactly that text.
     auto expectStatusText = [&](const char* text) {
@@ -238,9 +244,7 @@ TEST(MainLoop, ThePromptHidesTheStatusLineUntilItCloses) {
     const int w = 200, h = 64;
     OffscreenCanvas canvas(w, h);
     ASSERT_TRUE(canvas.ok());
-    statusBgColor = {50, 0, 0, 255};
-    pageState = {"a.txt", "text/plain", "http://x/"};
-    needsLayout = true;
+    storeStatusPage();
     runBrowsingFrame();
     focusedLink = 0;
     needsRedraw = true;
@@ -280,9 +284,7 @@ TEST(MainLoop, TheRepaintDuringALoadStartsFromThePage) {
     const int w = 200, h = 64;
     OffscreenCanvas canvas(w, h);
     ASSERT_TRUE(canvas.ok());
-    statusBgColor = {50, 0, 0, 255};
-    pageState = {"a.txt", "text/plain", "http://x/"};
-    needsLayout = true;
+    storeStatusPage();
     runBrowsingFrame();
     focusedLink = 0;
     openPrompt("/x");

@@ -3,6 +3,7 @@
 // cleanly: the page, the history and the view stay as they were. The refusals
 // by type and announced size are in navigation_test.cpp.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,6 +28,7 @@
 #include "nav/page_state.h"
 #include "net/fetch.h"
 #include "support/loopback_server.h"
+#include "support/loopback_socket.h"
 #include "support/offscreen_canvas.h"
 #include "support/test_site.h"
 
@@ -227,21 +229,18 @@ class HoldingServer {
     enum Mode { neverAccepts, answersNothing, stallsMidBody };
 
     explicit HoldingServer(Mode mode) : mode_(mode) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(listener_, 0) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        listener_ = test::listenOnLoopback(port_, 0);
+        if (listener_ < 0) {
             return;
         }
-        port_ = ntohs(address.sin_port);
         if (mode == neverAccepts) {
             // The one connection the backlog takes: later SYNs are dropped.
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(std::uint16_t(port_));
             filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            ::connect(filler_, reinterpret_cast<sockaddr*>(&address), size);
+            ::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address);
             return;
         }
         thread_ = std::thread([this] { serve(); });
@@ -281,7 +280,7 @@ class HoldingServer {
                 continue;
             }
             held_.push_back(fd);
-            if (mode_ == stallsMidBody && readHead(fd)) {
+            if (mode_ == stallsMidBody && test::readRequestHead(fd)) {
                 std::string answer =
                     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n"
                     "half";
@@ -289,19 +288,6 @@ class HoldingServer {
             }
         }
     }
-    bool readHead(int fd) {
-        std::string bytes;
-        char buffer[4096];
-        while (bytes.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                return false;
-            }
-            bytes.append(buffer, std::size_t(n));
-        }
-        return true;
-    }
-
     Mode mode_;
     int listener_ = -1;
     int filler_ = -1;

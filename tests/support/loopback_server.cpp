@@ -1,7 +1,5 @@
 #include "support/loopback_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -13,13 +11,11 @@
 #include <csignal>
 #include <memory>
 
+#include "support/loopback_socket.h"
+
 namespace quillmoss::test {
 
 namespace {
-
-struct SslFree {
-    void operator()(SSL* ssl) const { SSL_free(ssl); }
-};
 
 // A plain or TLS connection, read and written the same way.
 struct Connection {
@@ -92,18 +88,10 @@ LoopbackServer::LoopbackServer(LoopbackScript script, const TlsIdentity* tls)
         // client hangs up mid-answer.
         std::signal(SIGPIPE, SIG_IGN);
     }
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t size = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    listener_ = listenOnLoopback(port_);
+    if (listener_ < 0) {
         return;
     }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -232,16 +220,9 @@ std::string httpAnswer(const LoopbackRequest& request, const HttpAnswer& answer)
 }
 
 int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
+    // A port that was just listened on and is closed again refuses.
     int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port = ntohs(address.sin_port);
-    }
+    int fd = listenOnLoopback(port);
     if (fd >= 0) {
         ::close(fd);
     }

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "doc/document_types.h"
 #include "support/loopback_server.h"
+#include "support/loopback_socket.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -66,9 +66,5 @@ int main(int argc, char** argv) {
     if (!server.ok()) {
         return 1;
     }
-    std::printf("%d\n", server.port());
-    std::fflush(stdout);
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::hours(1));
-    }
+    quillmoss::test::announcePortAndServe(server.port());
 }

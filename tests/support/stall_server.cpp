@@ -6,45 +6,22 @@
 // at all: it accepts, prints "held" and keeps every connection open.
 //   stall-server [hold]
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace {
-
-bool readHead(int fd) {
-    std::string bytes;
-    char buffer[4096];
-    while (bytes.find("\r\n\r\n") == std::string::npos) {
-        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-            return false;
-        }
-        bytes.append(buffer, std::size_t(n));
-    }
-    return true;
-}
-
-}  // namespace
+#include "support/loopback_socket.h"
 
 int main(int argc, char** argv) {
     const bool hold = argc == 2 && std::string(argv[1]) == "hold";
-    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(listener, 16) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    int port = 0;
+    int listener = quillmoss::test::listenOnLoopback(port);
+    if (listener < 0) {
         return 1;
     }
-    std::printf("%d\n", ntohs(address.sin_port));
+    std::printf("%d\n", port);
     std::fflush(stdout);
 
     std::string answer =
@@ -59,7 +36,8 @@ int main(int argc, char** argv) {
         if (hold) {
             std::printf("held\n");
             std::fflush(stdout);
-        } else if (readHead(fd) && ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) > 0) {
+        } else if (quillmoss::test::readRequestHead(fd) &&
+                   ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) > 0) {
             std::printf("sent\n");
             std::fflush(stdout);
         }

@@ -48,6 +48,21 @@ wait_held() {
   fail "the held load did not start"
 }
 
+# Asks the browser to quit during WHAT and checks that it ends within a
+# second, with status 0.
+quit_within_a_second() {
+  kill -TERM "$browser_pid"
+  for _ in $(seq 10); do
+    kill -0 "$browser_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$browser_pid" 2>/dev/null && fail "the browser did not quit during $1"
+  local status=0
+  wait "$browser_pid" || status=$?
+  browser_pid=""
+  [ "$status" -eq 0 ] || fail "browser exited with $status during $1"
+}
+
 # Pixels that differ between two screenshots, the status line left out.
 page_difference() {
   compare -metric AE -crop 640x464+0+0 "$1" "$2" null: 2>&1 || true
@@ -112,30 +127,12 @@ done
 count=$(grep -c held "$work/hold.log")
 open_address "$held"
 wait_held "$count"
-kill -TERM "$browser_pid"
-for _ in $(seq 10); do
-  kill -0 "$browser_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$browser_pid" 2>/dev/null && fail "the browser did not quit during the held load"
-status=0
-wait "$browser_pid" || status=$?
-browser_pid=""
-[ "$status" -eq 0 ] || fail "browser exited with $status"
+quit_within_a_second "the held load"
 
 # A start address the server holds: the window is up at once, and quitting
 # during that first load ends the program within a second, with status 0.
 count=$(grep -c held "$work/hold.log")
 start_browser "$held"
 wait_held "$count"
-kill -TERM "$browser_pid"
-for _ in $(seq 10); do
-  kill -0 "$browser_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$browser_pid" 2>/dev/null && fail "the browser did not quit during the held start page"
-status=0
-wait "$browser_pid" || status=$?
-browser_pid=""
-[ "$status" -eq 0 ] || fail "browser exited with $status during the held start page"
+quit_within_a_second "the held start page"
 echo "held load window tests passed"
