@@ -40,10 +40,6 @@ bool blockHasLineFeed(const char32_t* p) {
 #endif
 }
 
-}  // namespace
-
-namespace {
-
 // Appends the index after each '\n' in cells [begin, end).
 void appendRowStarts(const char32_t* cells, std::size_t begin, std::size_t end,
                      std::vector<std::size_t>& starts) {
@@ -95,10 +91,10 @@ RowStarts findRowStarts(std::u32string_view text) {
         }
     }
     scan(0);
-    std::size_t total = rows.starts.size();
     for (std::thread& worker : workers) {
         worker.join();
     }
+    std::size_t total = rows.starts.size();
     for (const std::vector<std::size_t>& part : found) {
         total += part.size();
     }
