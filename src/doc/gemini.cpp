@@ -36,24 +36,20 @@ void appendTokens(LayoutWriter& writer, std::string_view line) {
         // Printable ASCII is one cell a byte, so the tokens of it that fit
         // the rest of the row go in at once; the token after them is wrapped
         // on its own.
-        std::int64_t room = std::int64_t(writer.area.w) - writer.x;
-        std::size_t fit = room < 0 || writer.cell.width <= 0
-                              ? 0
-                              : std::size_t(std::min<std::int64_t>(room / writer.cell.width,
-                                                                   std::int64_t(line.size())));
+        std::size_t fit = std::min(writer.cellsLeft(), line.size());
         std::size_t clean = 0;
         while (clean < fit && static_cast<unsigned char>(line[clean]) - 0x20u < 0x60u) {
             ++clean;
         }
         if (clean == line.size()) {
-            writer.appendDecoded(line, false);
+            writer.appendAscii(line);
             return;
         }
         std::size_t start = clean;
         while (start > 0 && isBlank(line[start - 1]) == isBlank(line[clean])) {
             --start;
         }
-        writer.appendDecoded(line.substr(0, start), false);
+        writer.appendAscii(line.substr(0, start));
         line.remove_prefix(start);
         std::string_view token = firstToken(line);
         writer.appendRun(token);

@@ -61,9 +61,10 @@ void appendRowStarts(const char32_t* cells, std::size_t begin, std::size_t end,
     }
 }
 
-// How many threads scan a text: one below 64 MiB of text, where the scan
-// takes a few milliseconds; above, a deeply nested page is hundreds of
-// megabytes that one core reads slower than the memory can deliver.
+// How many threads scan a text: a part per 64 MiB of text (16 Mi code
+// points), so one below 128 MiB, where the scan takes a few milliseconds;
+// a deeply nested page is hundreds of megabytes that one core reads slower
+// than the memory can deliver.
 std::size_t scanParts(std::size_t size) {
     constexpr std::size_t partSize = std::size_t(16) << 20;
     std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
@@ -78,28 +79,26 @@ RowStarts findRowStarts(std::u32string_view text) {
     rows.starts.push_back(0);
     const char32_t* cells = text.data();
     std::size_t parts = scanParts(text.size());
-    std::vector<std::vector<std::size_t>> found(parts);
-    auto scan = [&](std::size_t k) {
-        appendRowStarts(cells, text.size() * k / parts, text.size() * (k + 1) / parts, found[k]);
+    auto partStart = [&](std::size_t k) { return text.size() * k / parts; };
+    // The first part goes straight into the result; the others, scanned
+    // beside it, are appended after it in order.
+    std::vector<std::vector<std::size_t>> later(parts - 1);
+    auto scanLater = [&](std::size_t k) {
+        appendRowStarts(cells, partStart(k + 1), partStart(k + 2), later[k]);
     };
     std::vector<std::thread> workers;
-    for (std::size_t k = 1; k < parts; ++k) {
+    for (std::size_t k = 0; k < later.size(); ++k) {
         try {
-            workers.emplace_back(scan, k);
+            workers.emplace_back(scanLater, k);
         } catch (const std::system_error&) {
-            scan(k);
+            scanLater(k);
         }
     }
-    scan(0);
+    appendRowStarts(cells, 0, partStart(1), rows.starts);
     for (std::thread& worker : workers) {
         worker.join();
     }
-    std::size_t total = rows.starts.size();
-    for (const std::vector<std::size_t>& part : found) {
-        total += part.size();
-    }
-    rows.starts.reserve(total);
-    for (const std::vector<std::size_t>& part : found) {
+    for (const std::vector<std::size_t>& part : later) {
         rows.starts.insert(rows.starts.end(), part.begin(), part.end());
     }
     return rows;

@@ -54,7 +54,7 @@ int fittedLayoutWidth() {
 CellSize installedCell;
 
 // What every installation does to the view besides laying out: the layout
-// height, no focus, no find match, the fragment's row, a repaint.
+// height, no focus, no find match, a repaint.
 void resetView() {
     layoutHeight = viewportHeight;
     focusedLink = -1;

@@ -123,6 +123,11 @@ bool LayoutWriter::overflows(std::size_t n) const {
     return std::int64_t(x) + std::int64_t(n) * cell.width > area.w;
 }
 
+std::size_t LayoutWriter::cellsLeft() const {
+    std::int64_t room = std::int64_t(area.w) - x;
+    return room < 0 || cell.width <= 0 ? 0 : std::size_t(room / cell.width);
+}
+
 void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace, LineFeed lineFeed) {
     // Decoded into a small buffer and appended a buffer at a time, which
     // costs one copy instead of one push per code point.
@@ -140,11 +145,7 @@ void LayoutWriter::appendDecoded(std::string_view bytes, bool tabAsSpace, LineFe
     const char* end = p + bytes.size();
     while (p < end) {
         char32_t c;
-        if (static_cast<unsigned char>(*p) < 0x80) {
-            c = char32_t(static_cast<unsigned char>(*p++));
-        } else {
-            p = decodeUtf8(p, end, c);
-        }
+        p = nextCodePoint(p, end, c);
         if (c == U'\t' && tabAsSpace) {
             c = U' ';
         } else if (c == U'\n' && lineFeed != LineFeed::Dropped) {
@@ -205,11 +206,7 @@ void LayoutWriter::appendRun(std::string_view bytes) {
         const char* end = p + bytes.size();
         for (; p < end; ++n) {
             char32_t c;
-            if (static_cast<unsigned char>(*p) < 0x80) {
-                c = char32_t(static_cast<unsigned char>(*p++));
-            } else {
-                p = decodeUtf8(p, end, c);
-            }
+            p = nextCodePoint(p, end, c);
             if (c >= 32) {
                 cells[kept++] = c;
             }
@@ -297,7 +294,7 @@ void LayoutWriter::appendHardWrapped(std::string_view line) {
     const char* end = p + line.size();
     while (p < end) {
         char32_t c;
-        p = decodeUtf8(p, end, c);
+        p = nextCodePoint(p, end, c);
         // A line end (from an over-long form) needs no wrap test after it.
         if (c == U'\n') {
             breakLine();

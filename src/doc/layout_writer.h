@@ -85,6 +85,9 @@ struct LayoutWriter {
 
     // True when n more cells on the current row would pass the wrap width.
     bool overflows(std::size_t n) const;
+    // Whole cells left on the current row before the wrap width; 0 for an
+    // empty cell.
+    std::size_t cellsLeft() const;
 
     // Moves the text into the document and sets its bounds to
     // (0, 0, area.w, height). The text and the document's links give back

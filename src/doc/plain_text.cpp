@@ -97,7 +97,7 @@ class CellCounter {
     std::size_t indexAt(std::size_t offset) {
         while (p_ < begin_ + offset) {
             char32_t c;
-            p_ = decodeUtf8(p_, end_, c);
+            p_ = nextCodePoint(p_, end_, c);
             if (c >= 32 || c == U'\t') {
                 ++index_;
             }

@@ -14,6 +14,16 @@ namespace quillmoss {
 // yields 0 and returns end.
 const char* decodeUtf8(const char* p, const char* end, char32_t& codePoint);
 
+// decodeUtf8 with ASCII decoded in line: the layouts decode millions of code
+// points, nearly all ASCII, one at a time.
+inline const char* nextCodePoint(const char* p, const char* end, char32_t& codePoint) {
+    if (p < end && static_cast<unsigned char>(*p) < 0x80) {
+        codePoint = static_cast<unsigned char>(*p);
+        return p + 1;
+    }
+    return decodeUtf8(p, end, codePoint);
+}
+
 // Every code point repeated decodeUtf8 calls yield for the bytes.
 std::u32string decodeUtf8String(std::string_view bytes);
 

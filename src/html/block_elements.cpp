@@ -74,7 +74,7 @@ void layoutPreformatted(HtmlLayoutContext& context, std::string_view bytes) {
     const char* end = decoded.data() + decoded.size();
     for (const char* p = decoded.data(); p < end;) {
         char32_t c;
-        p = decodeUtf8(p, end, c);
+        p = nextCodePoint(p, end, c);
         if (c == U'\n') {
             writer.breakLine();
             writer.appendTab();

@@ -34,15 +34,7 @@ void checkSkeleton(const HtmlLayoutContext& context) {
 FlatDocument errorPage(const char* reason, RectT<int> rect) {
     FlatDocument doc;
     doc.bounds = {0, 0, rect.w, rect.h};
-    doc.text = U"Error parsing HTML content:\n";
-    std::string_view bytes(reason);
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    while (p < end) {
-        char32_t c;
-        p = decodeUtf8(p, end, c);
-        doc.text.push_back(c);
-    }
+    doc.text = U"Error parsing HTML content:\n" + decodeUtf8String(reason);
     return doc;
 }
 

@@ -36,13 +36,7 @@ constexpr std::array<std::uint8_t, 256> plainClass = [] {
 // would do differs from appending its bytes: no reference, no wrap, no
 // blanks to fold. The stretch ends before a word it would cut.
 std::size_t plainStretch(const HtmlLayoutContext& context, std::string_view bytes) {
-    const LayoutWriter& writer = context.writer;
-    std::int64_t room = std::int64_t(writer.area.w) - writer.x;
-    if (room < 0 || writer.cell.width <= 0) {
-        return 0;
-    }
-    std::size_t fit =
-        std::size_t(std::min<std::int64_t>(room / writer.cell.width, std::int64_t(bytes.size())));
+    std::size_t fit = std::min(context.writer.cellsLeft(), bytes.size());
     // One test a byte, without branching on spaces, which come too
     // irregularly for a branch to be guessed well.
     unsigned previous = context.lastWasSpace ? 1 : 0;
@@ -188,7 +182,7 @@ void layoutCode(HtmlLayoutContext& context, std::string_view bytes) {
     const char* end = decoded.data() + decoded.size();
     for (const char* p = decoded.data(); p < end;) {
         char32_t c;
-        p = decodeUtf8(p, end, c);
+        p = nextCodePoint(p, end, c);
         if (c != U'\r' && c != U'\n') {
             appendWrapped(writer, c);
         }

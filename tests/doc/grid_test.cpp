@@ -23,8 +23,8 @@ std::vector<std::size_t> plainRowStarts(const std::u32string& text) {
 }
 
 TEST(RowStarts, LargeTextScannedInPartsMatchesAPlainScan) {
-    // Past 64 MiB of text (16 Mi code points a part) and not a multiple of
-    // any part count, so parts end at uneven places.
+    // Two parts of 16 Mi code points and more, not a multiple of any part
+    // count, so parts end at uneven places.
     const std::size_t size = (std::size_t(33) << 20) + 7;
     std::u32string text(size, U'x');
     for (std::size_t parts = 2; parts <= 8; ++parts) {
