@@ -33,10 +33,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usageText(const std::string& name) {
     return "usage: " + name +
            " [ADDRESS | FILE]\n"
-           "A keyboard-driven browser for the web, Gopher and Gemini text.\n"
-           "Opens ADDRESS (http, https, gopher, gophers) or FILE (.html, .txt,\n"
-           ".md, .gmi, .gopher) at start; the bundled start page lists the keys\n"
-           "and the \":\" commands.\n"
+           "A keyboard-driven browser for the web, Gopher and Gemini.\n"
+           "Opens ADDRESS (http, https, gopher, gophers, gemini) or FILE (.html,\n"
+           ".txt, .md, .gmi, .gopher) at start; the bundled start page lists the\n"
+           "keys and the \":\" commands.\n"
            "Settings are read from ./config.txt when it exists, else from\n"
            "$XDG_CONFIG_HOME/quillmoss/config.txt (~/.config/quillmoss/config.txt).\n"
            "  --help     this text\n"

@@ -27,9 +27,12 @@ std::size_t previousSlot(std::size_t index) {
 // The glyph check runs for network pages too: the page may hold new
 // characters since it was shown.
 void showSlot(const HistorySlot& slot, std::size_t from) {
-    bool loaded = isSupportedUrl(slot.url) ? loadPage(slot.url) : openFile(slot.url);
+    bool network = isSupportedUrl(slot.url);
+    bool loaded = network ? loadPage(slot.url) : openFile(slot.url);
     if (!loaded) {
-        if (lastLoadFailure == FetchFailure::cancelled) {
+        // Only a transfer can be cancelled; a file leaves the last one's
+        // failure as it was.
+        if (network && lastLoadFailure == FetchFailure::cancelled) {
             history.current = from;
         }
         return;

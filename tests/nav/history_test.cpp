@@ -184,5 +184,23 @@ TEST_F(HistoryMoves, FilePagesComeBackFromTheirFile) {
     std::filesystem::remove(file);
 }
 
+// A file that no longer opens is passed over like a page that no longer
+// loads, even when the load before it was cancelled.
+TEST_F(HistoryMoves, AFileThatNoLongerOpensAfterACancelledLoad) {
+    ASSERT_TRUE(site.ok());
+    auto file = std::filesystem::temp_directory_path() /
+                ("quillmoss-history-gone-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(file) << "soon gone";
+    ASSERT_TRUE(openFile(file.string()));
+    installDocument();
+    visit("/a.txt");
+    std::filesystem::remove(file);
+    lastLoadFailure = FetchFailure::cancelled;
+    needsLayout = false;
+    back();
+    EXPECT_EQ(history.current, 0u);  // moved onto the file's slot
+    EXPECT_EQ(shown(), site.url("/a.txt"));
+}
+
 }  // namespace
 }  // namespace quillmoss
