@@ -115,16 +115,12 @@ void createFonts() {
     int fontCellWidth = 8;
     int fontCellHeight = 8;
     loadBitmapFontForAllRoles(FontType::vga, fontCellWidth, fontCellHeight);
-    int fontSize = fontCellHeight;
     if (settings.font && settings.font->fontType == FontType::cga) {
         loadBitmapFontForAllRoles(FontType::cga, fontCellWidth, fontCellHeight);
-        fontSize = fontCellHeight;
     } else if (settings.font && settings.font->fontType == FontType::ttf) {
         createTrueTypeFonts(*settings.font, fontCellWidth, fontCellHeight);
-        if (pageFont->isTrueType) {
-            fontSize = settings.font->fontSize;
-        }
     }
+    int fontSize = pageFont->isTrueType ? settings.font->fontSize : fontCellHeight;
 
     if (settings.fontscale) {
         // A factor whose cell would pass the largest cell is ignored.

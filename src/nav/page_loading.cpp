@@ -123,7 +123,8 @@ bool navigate(const std::string& url) {
     if (url.empty() || !isSupportedUrl(url) || !loadPage(url)) {
         return false;
     }
-    // A Gemini page that was redirected goes in under the address it came from.
+    // A Gemini page that was redirected goes in under the address it was
+    // redirected to.
     enterHistory(pageState.url);
     glyphCheckPending = true;
     needsLayout = true;
