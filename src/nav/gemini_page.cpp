@@ -3,6 +3,8 @@
 
 #include "nav/gemini_page.h"
 
+#include <curl/curl.h>
+
 #include "app/fonts.h"
 #include "app/message_row.h"
 #include "app/prompt_line.h"
@@ -41,25 +43,14 @@ void askForInput(const GeminiResponse& response) {
     promptSensitive = response.status == 11;
 }
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 }  // namespace
 
 std::string geminiQueryUrl(const std::string& url, const std::string& text) {
+    // Everything but letters, digits and "-._~" is percent-encoded.
     std::string query = url.substr(0, url.find_first_of("?#")) + '?';
-    constexpr char hex[] = "0123456789ABCDEF";
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte)) {
-            query += c;
-        } else {
-            query += '%';
-            query += hex[byte >> 4];
-            query += hex[byte & 0xF];
-        }
+    if (char* escaped = curl_easy_escape(nullptr, text.data(), int(text.size()))) {
+        query += escaped;
+        curl_free(escaped);
     }
     return query;
 }
