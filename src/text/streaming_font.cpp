@@ -43,13 +43,17 @@ void upload(FontAtlas& atlas, const AtlasGlyph& entry, const std::vector<unsigne
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> createStreamingFont(const std::string& name, int pixelHeight) {
+std::unique_ptr<FontAtlas> createStreamingFont(const FontLocation& location, int pixelHeight) {
     auto atlas = std::make_unique<FontAtlas>();
     atlas->kind = AtlasKind::Streaming;
     atlas->isTrueType = true;
-    atlas->fontPath = existingFontFile(name).value_or(FontLocation{name, 0});
+    atlas->fontPath = location;
     atlas->pixelHeight = float(pixelHeight);
     return atlas;
+}
+
+std::unique_ptr<FontAtlas> createStreamingFont(const std::string& name, int pixelHeight) {
+    return createStreamingFont(existingFontFile(name).value_or(FontLocation{name, 0}), pixelHeight);
 }
 
 void beginStreaming(FontAtlas& atlas) {

@@ -143,27 +143,28 @@ FontGeometry fontGeometry(FT_Face face, float pixelHeight) {
     return fontGeometry(ascent, descent, lineGap, pixelHeight);
 }
 
-std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight) {
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const FontLocation& location, int pixelHeight) {
     if (!usablePixelHeight(pixelHeight)) {
         return nullptr;
     }
-    std::optional<FontLocation> location = existingFontFile(name);
-    if (!location) {
-        return nullptr;
-    }
-    std::unique_ptr<FontFace> face = openFontFace(*location);
+    std::unique_ptr<FontFace> face = openFontFace(location);
     if (!face) {
         return nullptr;
     }
     auto atlas = std::make_unique<FontAtlas>();
     atlas->isTrueType = true;
-    atlas->fontPath = *location;
+    atlas->fontPath = location;
     atlas->pixelHeight = float(pixelHeight);
     setLineHeight(*face, atlas->pixelHeight);
     atlas->faces.push_back(std::move(face));
     atlas->facePositions.push_back(-1);
     setSheetLimits(*atlas);
     return atlas;
+}
+
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight) {
+    std::optional<FontLocation> location = existingFontFile(name);
+    return location ? loadTrueTypeFont(*location, pixelHeight) : nullptr;
 }
 
 std::pair<int, int> fontCellSize(const FontAtlas& atlas) {

@@ -32,10 +32,12 @@ FontGeometry fontGeometry(FT_Face face, float pixelHeight);
 // Glyphs are made at pixel heights from 1 to the largest cell (maxCellSize).
 bool usablePixelHeight(int height);
 
-// A new static atlas for a font file ("path", or "path:index" for a face of a
-// collection), with no glyph prepared yet; null when the file cannot be
-// opened as a font or the height is not usable. The face stays open in the
-// atlas: batches and new sizes read no file.
+// A new static atlas for a face of a font file, with no glyph prepared yet;
+// null when the file cannot be opened as a font or the height is not usable.
+// The face stays open in the atlas: batches and new sizes read no file.
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const FontLocation& location, int pixelHeight);
+// The same for a font file named "path", or "path:index" for a face of a
+// collection; null when it names no file.
 std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight);
 
 // The cell the font's text fits at its pixel height: the advance of '0' for a
