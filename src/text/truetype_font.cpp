@@ -137,9 +137,6 @@ FontGeometry fontGeometry(FT_Face face, float pixelHeight) {
     int ascent = face->ascender;
     int descent = face->descender;
     int lineGap = lineUnits(face) - (ascent - descent);
-    if (ascent - descent + lineGap <= 0) {
-        return fontGeometry(int(face->units_per_EM), 0, 0, pixelHeight);
-    }
     return fontGeometry(ascent, descent, lineGap, pixelHeight);
 }
 

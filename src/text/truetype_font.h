@@ -27,6 +27,7 @@ struct FontGeometry {
 };
 
 FontGeometry fontGeometry(int ascent, int descent, int lineGap, float pixelHeight);
+// For a face openFontFace opened, whose line is never empty.
 FontGeometry fontGeometry(FT_Face face, float pixelHeight);
 
 // Glyphs are made at pixel heights from 1 to the largest cell (maxCellSize).
