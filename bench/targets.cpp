@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,18 +195,22 @@ void printTargets(std::ostream& out, const Runs& runs) {
 
     printPeers(out, runs);
 
-    // Every action from the key to the painted frame, the slowest last.
-    std::vector<std::pair<double, std::string>> actions;
+    // Every action from the key to the painted frame: the openings fastest
+    // first, then find and resize, and the worst of them all last. A
+    // repeated opening has several runs but one row.
+    std::set<std::string> openings;
     for (const Run& run : runs) {
-        std::string name = run.run_name.function_name;
-        if (name.starts_with("open/")) {
-            if (std::optional<double> ms = milliseconds(runs, name)) {
-                actions.push_back({*ms, name + ": Enter to painted frame"});
-            }
+        if (run.run_name.function_name.starts_with("open/")) {
+            openings.insert(run.run_name.function_name);
+        }
+    }
+    std::vector<std::pair<double, std::string>> actions;
+    for (const std::string& name : openings) {
+        if (std::optional<double> ms = milliseconds(runs, name)) {
+            actions.push_back({*ms, name + ": Enter to painted frame"});
         }
     }
     std::sort(actions.begin(), actions.end());
-    actions.erase(std::unique(actions.begin(), actions.end()), actions.end());
     if (std::optional<double> us = counter(runs, "find_long_query/long_row", "query_501_us")) {
         actions.push_back({*us / 1000, "find, 501 characters, on the 5 MB row"});
     }

@@ -50,17 +50,16 @@ FontAtlas* keep(std::unique_ptr<FontAtlas> atlas) {
 }
 
 // A path (or "path:index") names its file; anything else is a fontconfig
-// pattern, looked up among the installed fonts as "path:index".
-std::optional<std::string> fontFileFor(const std::string& name) {
-    if (existingFontFile(name)) {
-        return name;
+// pattern, looked up among the installed fonts.
+std::optional<FontLocation> fontFileFor(const std::string& name) {
+    if (std::optional<FontLocation> file = existingFontFile(name)) {
+        return file;
     }
     std::optional<FontLocation> found = findInstalledFont(name);
     if (!found) {
         std::fprintf(stderr, "Ignoring font %s: no installed font matches it\n", name.c_str());
-        return std::nullopt;
     }
-    return found->path + ":" + std::to_string(found->faceIndex);
+    return found;
 }
 
 // The page and status fonts are static atlases of their own; the prompt font
@@ -68,7 +67,7 @@ std::optional<std::string> fontFileFor(const std::string& name) {
 // leaves every role on the built-in font, with its cell; one that can sets
 // the cell.
 void createTrueTypeFonts(const FontSetting& setting, int& fontCellWidth, int& fontCellHeight) {
-    std::optional<std::string> file = fontFileFor(setting.fontFile);
+    std::optional<FontLocation> file = fontFileFor(setting.fontFile);
     if (!file) {
         return;
     }

@@ -5,6 +5,20 @@
 
 namespace quillmoss {
 
+namespace {
+
+// The texture that holds a glyph's image.
+SDL_Texture* glyphTexture(const FontAtlas& atlas, const AtlasGlyph& glyph) {
+    if (atlas.kind == AtlasKind::Static && atlas.isTrueType) {
+        return glyph.page >= 0 && std::size_t(glyph.page) < atlas.pages.size()
+                   ? atlas.pages[std::size_t(glyph.page)].texture
+                   : nullptr;
+    }
+    return atlas.texture;
+}
+
+}  // namespace
+
 FontAtlas::~FontAtlas() {
     if (texture) {
         SDL_DestroyTexture(texture);
@@ -14,15 +28,6 @@ FontAtlas::~FontAtlas() {
             SDL_DestroyTexture(page.texture);
         }
     }
-}
-
-SDL_Texture* glyphTexture(const FontAtlas& atlas, const AtlasGlyph& glyph) {
-    if (atlas.kind == AtlasKind::Static && atlas.isTrueType) {
-        return glyph.page >= 0 && std::size_t(glyph.page) < atlas.pages.size()
-                   ? atlas.pages[std::size_t(glyph.page)].texture
-                   : nullptr;
-    }
-    return atlas.texture;
 }
 
 bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out) {

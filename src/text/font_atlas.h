@@ -17,7 +17,7 @@ namespace quillmoss {
 
 // One glyph entry of a font. Bitmap fonts fill all 256 entries at load time.
 struct AtlasGlyph {
-    std::int32_t glyphIndex = 0;  // the font's glyph index; 0 = not measured (bitmap fonts keep 0)
+    std::int32_t glyphIndex = 0;  // TrueType: the face's glyph index (bitmap fonts keep 0)
     std::int32_t face = 0;        // TrueType: which of the atlas's faces the glyph comes from
     std::int32_t page = 0;        // static TrueType: which sheet texture holds the image
     std::int32_t offsetX = 0;     // image position relative to the cell's top-left corner
@@ -116,9 +116,6 @@ class FontAtlas {
     std::vector<unsigned char> scratch;
     bool streaming = false;
 };
-
-// The texture that holds a glyph's image.
-SDL_Texture* glyphTexture(const FontAtlas& atlas, const AtlasGlyph& glyph);
 
 // The drawable rectangle for a code point, falling back to U+FFFD. False when
 // neither is mapped: the caller leaves the cell empty. A streaming atlas first

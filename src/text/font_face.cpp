@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "net/local_file.h"
 
@@ -75,9 +76,9 @@ std::unique_ptr<FontFace> openFontFace(const FontLocation& location) {
         return nullptr;
     }
     auto face = std::make_unique<FontFace>();
-    face->data.assign(bytes->begin(), bytes->end());
-    if (FT_New_Memory_Face(lib, face->data.data(), FT_Long(face->data.size()), location.faceIndex,
-                           &face->face) != 0) {
+    face->data = std::move(*bytes);
+    if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(face->data.data()),
+                           FT_Long(face->data.size()), location.faceIndex, &face->face) != 0) {
         face->face = nullptr;
         return nullptr;
     }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace quillmoss {
 
@@ -28,9 +27,10 @@ struct FontLocation {
 // "path" or "path:index" naming an existing file; nothing when it names none.
 std::optional<FontLocation> existingFontFile(const std::string& name);
 
-// One face open in FreeType, with the file bytes it reads from.
+// One face open in FreeType, with the file bytes it reads from: they stay in
+// place while the face is open, so the face is never copied or moved.
 struct FontFace {
-    std::vector<unsigned char> data;
+    std::string data;
     FT_Face face = nullptr;
     float scale = 0;  // pixels per font unit the face is set to, 0 before the first size
 

@@ -137,10 +137,6 @@ FallbackList sortFallbackFonts(FT_Face face) {
     return list;
 }
 
-int fallbackCount(const FallbackFonts& fonts) {
-    return fonts.set->nfont;
-}
-
 int nextFallbackWith(const FallbackFonts& fonts, int start, std::uint32_t codePoint) {
     for (int i = start; i < fonts.set->nfont; ++i) {
         FcPattern* font = fonts.set->fonts[i];

@@ -30,10 +30,9 @@ using FallbackList = std::unique_ptr<FallbackFonts, FallbackFontsDeleter>;
 // The fallback fonts for the family of face; null when fontconfig has none.
 FallbackList sortFallbackFonts(FT_Face face);
 
-// The number of fonts in the list, and the first at or after position start
-// whose character set holds the code point (-1 for none). Colour fonts and
-// fonts of bitmap strikes only are passed over: the atlas draws coverage.
-int fallbackCount(const FallbackFonts& fonts);
+// The first font of the list at or after position start whose character set
+// holds the code point (-1 for none). Colour fonts and fonts of bitmap
+// strikes only are passed over: the atlas draws coverage.
 int nextFallbackWith(const FallbackFonts& fonts, int start, std::uint32_t codePoint);
 FontLocation fallbackLocation(const FallbackFonts& fonts, int position);
 

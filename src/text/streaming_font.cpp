@@ -3,7 +3,6 @@
 
 #include "text/streaming_font.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,17 +18,10 @@ void release(std::vector<unsigned char>& buffer) {
     std::vector<unsigned char>().swap(buffer);
 }
 
-// Where the next image goes: right of every image placed so far.
+// Where the next image goes: right of the last one, as images are placed
+// left to right.
 int stripEnd(const FontAtlas& atlas) {
-    int x = 0;
-    for (const AtlasGlyph& g : atlas.glyphs) {
-        x = std::max(x, g.atlasX + g.width);
-    }
-    return x;
-}
-
-std::uint64_t entryKey(int face, int glyph) {
-    return (std::uint64_t(std::uint32_t(face)) << 32) | std::uint32_t(glyph);
+    return atlas.glyphs.empty() ? 0 : atlas.glyphs.back().atlasX + atlas.glyphs.back().width;
 }
 
 void upload(FontAtlas& atlas, const AtlasGlyph& entry, const std::vector<unsigned char>& coverage) {
@@ -51,13 +43,17 @@ void upload(FontAtlas& atlas, const AtlasGlyph& entry, const std::vector<unsigne
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> createStreamingFont(const std::string& name, int pixelHeight) {
+std::unique_ptr<FontAtlas> createStreamingFont(const FontLocation& location, int pixelHeight) {
     auto atlas = std::make_unique<FontAtlas>();
     atlas->kind = AtlasKind::Streaming;
     atlas->isTrueType = true;
-    atlas->fontPath = existingFontFile(name).value_or(FontLocation{name, 0});
+    atlas->fontPath = location;
     atlas->pixelHeight = float(pixelHeight);
     return atlas;
+}
+
+std::unique_ptr<FontAtlas> createStreamingFont(const std::string& name, int pixelHeight) {
+    return createStreamingFont(existingFontFile(name).value_or(FontLocation{name, 0}), pixelHeight);
 }
 
 void beginStreaming(FontAtlas& atlas) {
@@ -104,34 +100,25 @@ void addStreamingGlyph(FontAtlas& atlas, std::uint32_t codePoint) {
         atlas.absent.contains(codePoint)) {
         return;
     }
-    int face = 0;
-    int g = 0;
-    if (!findGlyph(atlas, codePoint, face, g)) {
+    bool found = mapCodePoint(atlas, codePoint, [&](int face, int glyph) -> AtlasGlyph* {
+        AtlasGlyph placed;
+        placed.face = face;
+        placed.glyphIndex = glyph;
+        renderEntry(atlas, placed, atlas.scratch);
+        const int x = stripEnd(atlas);
+        if (x + placed.width >= streamingStripWidth) {
+            return nullptr;  // the strip is full
+        }
+        placed.atlasX = x;
+        placed.atlasY = 0;
+        AtlasGlyph& entry = atlas.glyphs.emplace_back(placed);
+        if (entry.width > 0 && entry.height > 0) {
+            upload(atlas, entry, atlas.scratch);
+        }
+        return &entry;
+    });
+    if (!found) {
         atlas.absent.insert(codePoint);
-        return;
-    }
-    std::uint64_t key = entryKey(face, g);
-    if (auto known = atlas.glyphEntries.find(key); known != atlas.glyphEntries.end()) {
-        atlas.glyphMap[codePoint] = known->second;
-        return;
-    }
-    FontFace& font = *atlas.faces[std::size_t(face)];
-    setLineHeight(font, atlas.pixelHeight);
-    AtlasGlyph glyph;
-    glyph.face = face;
-    renderGlyph(font, g, fontGeometry(atlas.faces.front()->face, atlas.pixelHeight).baselineRow,
-                glyph, atlas.scratch);
-    const int x = stripEnd(atlas);
-    if (x + glyph.width >= streamingStripWidth) {
-        return;  // the strip is full
-    }
-    glyph.atlasX = x;
-    glyph.atlasY = 0;
-    AtlasGlyph& entry = atlas.glyphs.emplace_back(glyph);
-    atlas.glyphEntries[key] = &entry;
-    atlas.glyphMap[codePoint] = &entry;
-    if (entry.width > 0 && entry.height > 0) {
-        upload(atlas, entry, atlas.scratch);
     }
 }
 

@@ -14,8 +14,11 @@ namespace quillmoss {
 // The streaming strip: glyph images side by side along its top edge.
 inline constexpr int streamingStripWidth = 2048;
 
-// A new streaming atlas for the font file ("path" or "path:index"), the
-// prompt font. Nothing is read until streaming begins.
+// A new streaming atlas for a face of a font file, the prompt font. Nothing
+// is read until streaming begins.
+std::unique_ptr<FontAtlas> createStreamingFont(const FontLocation& location, int pixelHeight);
+// The same for a font file named "path" or "path:index"; a name that names
+// no file is taken as the path of face 0.
 std::unique_ptr<FontAtlas> createStreamingFont(const std::string& name, int pixelHeight);
 
 // Opens the font file and makes the empty strip, for a streaming

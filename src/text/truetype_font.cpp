@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <unordered_set>
 
 #include "doc/cell_limits.h"
 #include "doc/utf8.h"
@@ -19,10 +18,6 @@
 namespace quillmoss {
 
 namespace {
-
-std::uint64_t entryKey(int face, int glyph) {
-    return (std::uint64_t(std::uint32_t(face)) << 32) | std::uint32_t(glyph);
-}
 
 bool drawable(std::uint32_t c) {
     return c >= 0x20 && c <= 0x10FFFF;
@@ -50,63 +45,50 @@ int fallbackFace(FontAtlas& atlas, int position) {
     return atlas.faces.back() ? int(atlas.faces.size() - 1) : -1;
 }
 
-// Rasterises a new entry at the atlas's height; its image waits in images.
-void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<GlyphImage>& images) {
-    FontFace& face = *atlas.faces[std::size_t(entry.face)];
-    setLineHeight(face, atlas.pixelHeight);
-    int baselineRow = fontGeometry(atlas.faces.front()->face, atlas.pixelHeight).baselineRow;
+// Rasterises an entry at the atlas's height; its image waits in images.
+void renderImage(FontAtlas& atlas, AtlasGlyph& entry, std::vector<GlyphImage>& images) {
     GlyphImage image{&entry, {}};
-    renderGlyph(face, entry.glyphIndex, baselineRow, entry, image.coverage);
+    renderEntry(atlas, entry, image.coverage);
     if (!entry.empty && entry.width > 0 && entry.height > 0) {
         images.push_back(std::move(image));
     }
 }
 
-// Maps the code point to its glyph's entry, making the entry if the glyph is
-// new; false when no font has the code point.
-bool mapCodePoint(FontAtlas& atlas, std::uint32_t c, std::vector<GlyphImage>& images) {
-    int face = 0;
-    int glyph = 0;
-    if (!findGlyph(atlas, c, face, glyph)) {
-        return false;
-    }
-    AtlasGlyph*& entry = atlas.glyphEntries[entryKey(face, glyph)];
-    if (!entry) {
-        entry = &atlas.glyphs.emplace_back();
-        entry->face = face;
-        entry->glyphIndex = glyph;
-        renderEntry(atlas, *entry, images);
-    }
-    atlas.glyphMap[c] = entry;
-    return true;
+// mapCodePoint for a static atlas: a new entry's image waits in images.
+bool mapStaticCodePoint(FontAtlas& atlas, std::uint32_t c, std::vector<GlyphImage>& images) {
+    return mapCodePoint(atlas, c, [&](int face, int glyph) {
+        AtlasGlyph& entry = atlas.glyphs.emplace_back();
+        entry.face = face;
+        entry.glyphIndex = glyph;
+        renderImage(atlas, entry, images);
+        return &entry;
+    });
 }
 
 bool addGlyphs(FontAtlas& atlas, std::u32string_view text, Uint32 start) {
     if (!atlas.isTrueType || atlas.kind != AtlasKind::Static || atlas.faces.empty()) {
         return false;
     }
-    std::vector<std::uint32_t> missing;
-    std::unordered_set<std::uint32_t> seen;
-    for (char32_t c : text) {
-        std::uint32_t cp = std::uint32_t(c);
-        if (drawable(cp) && !atlas.glyphMap.contains(cp) && !atlas.absent.contains(cp) &&
-            seen.insert(cp).second) {
-            missing.push_back(cp);
-        }
-    }
-    if (missing.empty()) {
-        return false;
-    }
+    // A code point is looked for once: afterwards it is mapped or absent.
+    bool anyMissing = false;
     std::vector<GlyphImage> images;
     bool needsReplacement = false;
-    for (std::uint32_t c : missing) {
-        if (!mapCodePoint(atlas, c, images)) {
-            atlas.absent.insert(c);
+    for (char32_t c : text) {
+        std::uint32_t cp = std::uint32_t(c);
+        if (!drawable(cp) || atlas.glyphMap.contains(cp) || atlas.absent.contains(cp)) {
+            continue;
+        }
+        anyMissing = true;
+        if (!mapStaticCodePoint(atlas, cp, images)) {
+            atlas.absent.insert(cp);
             needsReplacement = true;
         }
     }
+    if (!anyMissing) {
+        return false;
+    }
     if (needsReplacement && !atlas.glyphMap.contains(0xFFFD) && !atlas.absent.contains(0xFFFD) &&
-        !mapCodePoint(atlas, 0xFFFD, images)) {
+        !mapStaticCodePoint(atlas, 0xFFFD, images)) {
         atlas.absent.insert(0xFFFD);
     }
     if (!images.empty()) {
@@ -130,6 +112,13 @@ int advanceOf(FT_Face face, char32_t c) {
 
 }  // namespace
 
+void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<unsigned char>& coverage) {
+    FontFace& face = *atlas.faces[std::size_t(entry.face)];
+    setLineHeight(face, atlas.pixelHeight);
+    int baselineRow = fontGeometry(atlas.faces.front()->face, atlas.pixelHeight).baselineRow;
+    renderGlyph(face, entry.glyphIndex, baselineRow, entry, coverage);
+}
+
 bool usablePixelHeight(int height) {
     return height > 0 && height <= maxCellSize;
 }
@@ -148,33 +137,31 @@ FontGeometry fontGeometry(FT_Face face, float pixelHeight) {
     int ascent = face->ascender;
     int descent = face->descender;
     int lineGap = lineUnits(face) - (ascent - descent);
-    if (ascent - descent + lineGap <= 0) {
-        return fontGeometry(int(face->units_per_EM), 0, 0, pixelHeight);
-    }
     return fontGeometry(ascent, descent, lineGap, pixelHeight);
 }
 
-std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight) {
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const FontLocation& location, int pixelHeight) {
     if (!usablePixelHeight(pixelHeight)) {
         return nullptr;
     }
-    std::optional<FontLocation> location = existingFontFile(name);
-    if (!location) {
-        return nullptr;
-    }
-    std::unique_ptr<FontFace> face = openFontFace(*location);
+    std::unique_ptr<FontFace> face = openFontFace(location);
     if (!face) {
         return nullptr;
     }
     auto atlas = std::make_unique<FontAtlas>();
     atlas->isTrueType = true;
-    atlas->fontPath = *location;
+    atlas->fontPath = location;
     atlas->pixelHeight = float(pixelHeight);
     setLineHeight(*face, atlas->pixelHeight);
     atlas->faces.push_back(std::move(face));
     atlas->facePositions.push_back(-1);
     setSheetLimits(*atlas);
     return atlas;
+}
+
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight) {
+    std::optional<FontLocation> location = existingFontFile(name);
+    return location ? loadTrueTypeFont(*location, pixelHeight) : nullptr;
 }
 
 std::pair<int, int> fontCellSize(const FontAtlas& atlas) {
@@ -250,7 +237,7 @@ void setPixelHeight(FontAtlas& atlas, int height) {
     clearSheet(atlas);
     std::vector<GlyphImage> images;
     for (AtlasGlyph& entry : atlas.glyphs) {
-        renderEntry(atlas, entry, images);
+        renderImage(atlas, entry, images);
     }
     addToSheet(atlas, images);
 }

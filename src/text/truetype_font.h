@@ -3,10 +3,12 @@
 // Static TrueType atlases: loading, glyph batches, fallback fonts and new
 // pixel heights.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "text/font_atlas.h"
 
@@ -25,15 +27,18 @@ struct FontGeometry {
 };
 
 FontGeometry fontGeometry(int ascent, int descent, int lineGap, float pixelHeight);
+// For a face openFontFace opened, whose line is never empty.
 FontGeometry fontGeometry(FT_Face face, float pixelHeight);
 
 // Glyphs are made at pixel heights from 1 to the largest cell (maxCellSize).
 bool usablePixelHeight(int height);
 
-// A new static atlas for a font file ("path", or "path:index" for a face of a
-// collection), with no glyph prepared yet; null when the file cannot be
-// opened as a font or the height is not usable. The face stays open in the
-// atlas: batches and new sizes read no file.
+// A new static atlas for a face of a font file, with no glyph prepared yet;
+// null when the file cannot be opened as a font or the height is not usable.
+// The face stays open in the atlas: batches and new sizes read no file.
+std::unique_ptr<FontAtlas> loadTrueTypeFont(const FontLocation& location, int pixelHeight);
+// The same for a font file named "path", or "path:index" for a face of a
+// collection; null when it names no file.
 std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight);
 
 // The cell the font's text fits at its pixel height: the advance of '0' for a
@@ -44,6 +49,39 @@ std::pair<int, int> fontCellSize(const FontAtlas& atlas);
 // The face and glyph that draw the code point: the font's own, else the
 // first fallback font whose character set has it. False when none has it.
 bool findGlyph(FontAtlas& atlas, std::uint32_t codePoint, int& face, int& glyph);
+
+// The key of a face's glyph in FontAtlas::glyphEntries.
+inline std::uint64_t entryKey(int face, int glyph) {
+    return (std::uint64_t(std::uint32_t(face)) << 32) | std::uint32_t(glyph);
+}
+
+// Rasterises the glyph of entry.face and entry.glyphIndex at the atlas's
+// pixel height on the baseline of the atlas's own font, measuring it into
+// entry (renderGlyph); its coverage goes to coverage.
+void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<unsigned char>& coverage);
+
+// Maps the code point to the entry of its glyph; make(face, glyph) makes the
+// entry when the glyph has none yet, or returns null to leave the code point
+// unmapped for now. False when no font has the code point.
+template <typename MakeEntry>
+bool mapCodePoint(FontAtlas& atlas, std::uint32_t codePoint, MakeEntry make) {
+    int face = 0;
+    int glyph = 0;
+    if (!findGlyph(atlas, codePoint, face, glyph)) {
+        return false;
+    }
+    std::uint64_t key = entryKey(face, glyph);
+    AtlasGlyph* entry = nullptr;
+    if (auto known = atlas.glyphEntries.find(key); known != atlas.glyphEntries.end()) {
+        entry = known->second;
+    } else if ((entry = make(face, glyph))) {
+        atlas.glyphEntries.emplace(key, entry);
+    }
+    if (entry) {
+        atlas.glyphMap[codePoint] = entry;
+    }
+    return true;
+}
 
 // Prepares the glyphs of the text's code points that a static TrueType atlas
 // lacks, in one batch: the new images are added to the sheet, then the
