@@ -2,10 +2,10 @@
 
 #include "cli/failure.h"
 
-#include <cctype>
 #include <cstring>
 #include <optional>
 
+#include "doc/ascii.h"
 #include "net/gemini_url.h"
 
 namespace quillmoss {
@@ -145,7 +145,7 @@ std::string describeKnownHostsWriteFailure(const GeminiResponse& response) {
 std::string describeWriteFailure(const std::string& what, int error) {
     std::string reason = std::strerror(error);
     if (!reason.empty()) {
-        reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
+        reason[0] = asciiLower(reason[0]);
     }
     return "cannot write " + what + ": " + reason;
 }

@@ -22,6 +22,8 @@
 
 #include "app/message_row.h"
 #include "app/settings.h"
+#include "doc/ascii.h"
+#include "doc/document_types.h"
 #include "net/external_open.h"
 #include "net/failure_text.h"
 #include "net/fetch.h"
@@ -255,26 +257,6 @@ constexpr std::array<std::string_view, 6> programEndings = {
     ".exe", ".msi", ".desktop", ".sh", ".appimage", ".run",
 };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-// The media type without its parameters and surrounding blanks: a server
-// must not slip a program past the check by adding "; charset=binary" or
-// writing the type in capitals.
-std::string_view mediaType(std::string_view contentType) {
-    contentType = contentType.substr(0, contentType.find(';'));
-    std::size_t first = contentType.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    std::size_t last = contentType.find_last_not_of(" \t");
-    return contentType.substr(first, last - first + 1);
-}
-
 // The file name's ending from its last dot; none when the name starts with
 // that dot. The name is what follows the last "/" (rfind's npos + 1 is 0).
 std::string_view ending(std::string_view path) {
@@ -286,13 +268,16 @@ std::string_view ending(std::string_view path) {
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& list, std::string_view value) {
     return std::ranges::any_of(
-        list, [value](std::string_view entry) { return equalsIgnoringCase(entry, value); });
+        list, [value](std::string_view entry) { return equalsFolded(entry, value); });
 }
 
 }  // namespace
 
 bool mayOpenDownload(const std::string& path, const std::string& contentType) {
-    std::string_view type = mediaType(contentType);
+    // Without its parameters and in any case: a server must not slip a
+    // program past the check by adding "; charset=binary" or writing the
+    // type in capitals.
+    std::string_view type = bareMediaType(contentType);
     return !type.empty() && !listed(programTypes, type) && !listed(programEndings, ending(path));
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "doc/ascii.h"
+
 namespace quillmoss {
 
 struct UrlCleanup {
@@ -33,17 +35,7 @@ inline bool getUrlPart(CURLU* handle, CURLUPart part, std::string& out) {
 // gemini: address (in any letter case) is parsed as one of a scheme it does
 // not support. Every other address keeps the parser's own scheme checks.
 inline unsigned int urlParseFlags(std::string_view url) {
-    constexpr std::string_view gemini = "gemini:";
-    if (url.size() < gemini.size()) {
-        return 0;
-    }
-    for (std::size_t i = 0; i < gemini.size(); ++i) {
-        char c = url[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != gemini[i]) {
-            return 0;
-        }
-    }
-    return CURLU_NON_SUPPORT_SCHEME;
+    return startsWithFolded(url, "gemini:") ? CURLU_NON_SUPPORT_SCHEME : 0;
 }
 
 // Parses url into handle with urlParseFlags.
