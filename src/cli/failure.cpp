@@ -7,6 +7,7 @@
 
 #include "doc/ascii.h"
 #include "net/gemini_url.h"
+#include "net/url_handle.h"
 
 namespace quillmoss {
 
@@ -19,24 +20,14 @@ struct Endpoint {
     std::string port;
 };
 
-// Copies one part of a parsed address, or leaves part empty.
-void copyPart(CURLU* address, CURLUPart which, unsigned flags, std::string& part) {
-    char* text = nullptr;
-    if (curl_url_get(address, which, &text, flags) == CURLUE_OK && text) {
-        part = text;
-    }
-    curl_free(text);
-}
-
 Endpoint endpointOf(const std::string& url) {
     Endpoint endpoint;
-    CURLU* address = curl_url();
+    UrlHandle address(curl_url());
     if (address &&
-        curl_url_set(address, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK) {
-        copyPart(address, CURLUPART_HOST, 0, endpoint.host);
-        copyPart(address, CURLUPART_PORT, CURLU_DEFAULT_PORT, endpoint.port);
+        curl_url_set(address.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK) {
+        getUrlPart(address.get(), CURLUPART_HOST, endpoint.host);
+        getUrlPart(address.get(), CURLUPART_PORT, endpoint.port, CURLU_DEFAULT_PORT);
     }
-    curl_url_cleanup(address);
     if (endpoint.host.empty()) {
         endpoint.host = url;
     }

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 
 #include "cli/failure.h"
 #include "cli/replacement_file.h"
@@ -54,20 +53,6 @@ int writeAll(std::FILE* stream, const std::string& bytes) {
 }
 
 }  // namespace
-
-bool isGeminiAddress(const std::string& url) {
-    constexpr std::string_view scheme = "gemini:";
-    if (url.size() < scheme.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        char c = url[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != scheme[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string printGeminiSummary(const std::string& url) {
     std::string failure;

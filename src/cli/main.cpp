@@ -13,6 +13,7 @@
 #include "cli/failure.h"
 #include "cli/gemini_transfer.h"
 #include "cli/transfer.h"
+#include "net/url_handle.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string runTransfer(const CliInvocation& invocation) {
         return "cannot start libcurl";
     }
     const std::string& url = invocation.url;
-    bool gemini = quillmoss::isGeminiAddress(url);
+    bool gemini = quillmoss::hasGeminiScheme(url);
     std::string failure;
     if (invocation.mode == CliMode::Summary) {
         failure = gemini ? quillmoss::printGeminiSummary(url) : quillmoss::printSummary(url);

@@ -22,12 +22,8 @@ std::string fileUrlPath(const std::string& url) {
     if (getUrlPart(handle.get(), CURLUPART_HOST, host) && !host.empty() && host != "localhost") {
         return {};
     }
-    char* path = nullptr;
     std::string decoded;
-    if (curl_url_get(handle.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path) {
-        decoded = path;
-    }
-    curl_free(path);
+    getUrlPart(handle.get(), CURLUPART_PATH, decoded, CURLU_URLDECODE);
     // A NUL cannot be part of a path: "%00" names no file.
     return decoded.find('\0') == std::string::npos ? decoded : std::string();
 }
