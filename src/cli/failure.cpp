@@ -40,16 +40,6 @@ std::string geminiHostPort(const std::string& url) {
     return address ? address->hostPort() : url;
 }
 
-std::string geminiHost(const std::string& url) {
-    std::optional<GeminiAddress> address = parseGeminiUrl(url);
-    return address ? address->host : url;
-}
-
-// " (detail)", or nothing without a detail.
-std::string inParentheses(const std::string& detail) {
-    return detail.empty() ? "" : " (" + detail + ")";
-}
-
 }  // namespace
 
 std::string describeTransferFailure(CURLcode code, const std::string& url,
@@ -89,7 +79,7 @@ std::string describeGeminiFailure(const GeminiResponse& response, const std::str
         case GeminiFailure::timedOut:
             return "timed out: " + geminiHost(url);
         case GeminiFailure::tlsFailed:
-            return "secure connection failed: " + hostPort + inParentheses(response.detail);
+            return "secure connection failed: " + hostPort + parenthesizedDetail(response);
         case GeminiFailure::certificateExpired:
             return "certificate expired: " + hostPort;
         case GeminiFailure::certificateNotYetValid:
@@ -109,7 +99,7 @@ std::string describeGeminiFailure(const GeminiResponse& response, const std::str
         default:
             // Cancelling and the redirect failures belong to callers that
             // cancel or follow redirects; cli does neither.
-            return "transfer failed: " + hostPort + inParentheses(response.detail);
+            return "transfer failed: " + hostPort + parenthesizedDetail(response);
     }
 }
 
@@ -123,8 +113,7 @@ std::string describeGeminiRefusal(const GeminiResponse& response) {
         case GeminiStatusKind::clientCertificate:
             return "client certificates are not supported";
         default:
-            return std::to_string(response.status) +
-                   (response.meta.empty() ? "" : " " + response.meta);
+            return geminiStatusAndMeta(response);
     }
 }
 

@@ -70,6 +70,14 @@ using KeepGoing = std::function<bool()>;
 GeminiResponse fetchGemini(const std::string& url, const KeepGoing& keepGoing,
                            const GeminiLimits& limits = {});
 
+// For messages: the status and meta of an answer, "51 Not found" (or "51"
+// without a meta).
+std::string geminiStatusAndMeta(const GeminiResponse& response);
+
+// For messages: " (detail)" of a request that failed, or nothing when the
+// response has no detail.
+std::string parenthesizedDetail(const GeminiResponse& response);
+
 // No chain of redirects is followed further.
 inline constexpr int maxGeminiRedirects = 5;
 

@@ -49,6 +49,11 @@ std::optional<GeminiAddress> parseGeminiUrl(const std::string& url) {
     return address;
 }
 
+std::string geminiHost(const std::string& url) {
+    std::optional<GeminiAddress> address = parseGeminiUrl(url);
+    return address ? address->host : url;
+}
+
 std::string normalGeminiUrl(const std::string& url) {
     UrlHandle handle = parsed(url);
     std::string host;
