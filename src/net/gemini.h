@@ -12,6 +12,7 @@
 #include "net/fetch.h"
 #include "net/gemini_header.h"
 #include "net/known_hosts.h"
+#include "net/transfer_setup.h"
 
 namespace quillmoss {
 
@@ -37,13 +38,13 @@ enum class GeminiFailure {
     tooManyRedirects,        // a 3x after maxGeminiRedirects redirects in a row
 };
 
-// The same as a page fetch's.
+// By default those of every transfer and of a page.
 struct GeminiLimits {
     // For the connection and the TLS handshake together.
-    std::chrono::milliseconds connectTimeout{15'000};
+    std::chrono::milliseconds connectTimeout{TransferLimits{}.connectTimeoutMs};
     // The transfer is given up when fewer bytes than one a second arrive in
     // a time this long.
-    std::chrono::milliseconds stallTime{20'000};
+    std::chrono::milliseconds stallTime{std::chrono::seconds(TransferLimits{}.stallSeconds)};
     std::size_t maxBodyBytes = maxPageBytes;
 };
 
