@@ -3,11 +3,11 @@
 
 #include "cli/gemini_transfer.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
 #include "cli/failure.h"
+#include "cli/output.h"
 #include "cli/replacement_file.h"
 #include "cli/summary.h"
 #include "net/gemini.h"
@@ -42,16 +42,6 @@ GeminiResponse requestBody(const std::string& url, std::string& failure) {
     return response;
 }
 
-// Writes bytes to stream and flushes it; the errno value of a failure, or 0.
-int writeAll(std::FILE* stream, const std::string& bytes) {
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
-        std::fflush(stream) != 0) {
-        return errno != 0 ? errno : EIO;
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::string printGeminiSummary(const std::string& url) {
@@ -68,8 +58,7 @@ std::string printGeminiSummary(const std::string& url) {
     } else if (kind == GeminiStatusKind::redirect) {
         summary.location = response.meta;
     }
-    int error = writeAll(stdout, formatSummary(url, summary));
-    return error == 0 ? "" : describeWriteFailure("standard output", error);
+    return writeStandardOutput(formatSummary(url, summary));
 }
 
 std::string printGeminiBody(const std::string& url) {
@@ -78,8 +67,7 @@ std::string printGeminiBody(const std::string& url) {
     if (!failure.empty()) {
         return failure;
     }
-    int error = writeAll(stdout, response.body);
-    return error == 0 ? "" : describeWriteFailure("standard output", error);
+    return writeStandardOutput(response.body);
 }
 
 std::string saveGeminiBody(const std::string& url, const std::string& file) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "cli/failure.h"
+#include "cli/output.h"
 #include "cli/replacement_file.h"
 #include "cli/summary.h"
 #include "net/transfer_setup.h"
@@ -107,7 +108,8 @@ std::string perform(Transfer& transfer, const std::string& url, const BodySink& 
     return describeTransferFailure(code, url, transfer.errorText);
 }
 
-// Flushes standard output; the failure message, or empty.
+// Flushes standard output after a body written in pieces; the failure
+// message, or empty.
 std::string flushOutput() {
     return std::fflush(stdout) == 0 ? "" : describeWriteFailure("standard output", errno);
 }
@@ -128,8 +130,7 @@ std::string printSummary(const std::string& url) {
     if (!readSummary(h, summary)) {
         return describeTransferFailure(CURLE_GOT_NOTHING, url, "no response code");
     }
-    std::fputs(formatSummary(url, summary).c_str(), stdout);
-    return flushOutput();
+    return writeStandardOutput(formatSummary(url, summary));
 }
 
 std::string printBody(const std::string& url) {
