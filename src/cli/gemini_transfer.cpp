@@ -16,15 +16,11 @@ namespace quillmoss {
 
 namespace {
 
-bool always() {
-    return true;
-}
-
 // The answer to url; a failure line in failure when there is none. A
 // certificate accepted but not stored is said on standard error, without
 // failing: the answer itself is fine.
 GeminiResponse request(const std::string& url, std::string& failure) {
-    GeminiResponse response = fetchGemini(url, always);
+    GeminiResponse response = fetchGemini(url, nullptr);
     if (response.failure != GeminiFailure::none) {
         failure = describeGeminiFailure(response, url);
     } else if (response.knownHostsWriteFailed) {

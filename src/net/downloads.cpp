@@ -123,8 +123,8 @@ std::string tooLargeReason() {
 // bodies. The content type is the answer's meta (text/gemini when empty).
 bool transferGemini(const std::string& url, std::FILE* file, std::string& contentType,
                     std::string& reason) {
-    GeminiResponse response = fetchGemini(
-        url, [] { return true; }, geminiTransferLimits(std::size_t(maxDownloadBytes)));
+    GeminiResponse response =
+        fetchGemini(url, nullptr, geminiTransferLimits(std::size_t(maxDownloadBytes)));
     if (response.failure == GeminiFailure::bodyTooLarge) {
         reason = tooLargeReason();
         return false;

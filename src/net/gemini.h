@@ -61,7 +61,8 @@ struct GeminiResponse {
     std::string detail;                  // the TLS library's or resolver's reason, if any
 };
 
-// Asked at least every 100 ms while a request waits; false cancels it.
+// Asked at least every 100 ms while a request waits; false cancels it. An
+// empty one never cancels.
 using KeepGoing = std::function<bool()>;
 
 // One request for url (a gemini:// address; the port is 1965 unless given):
