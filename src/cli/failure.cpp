@@ -2,11 +2,12 @@
 
 #include "cli/failure.h"
 
-#include <cctype>
 #include <cstring>
 #include <optional>
 
+#include "doc/ascii.h"
 #include "net/gemini_url.h"
+#include "net/url_handle.h"
 
 namespace quillmoss {
 
@@ -19,24 +20,14 @@ struct Endpoint {
     std::string port;
 };
 
-// Copies one part of a parsed address, or leaves part empty.
-void copyPart(CURLU* address, CURLUPart which, unsigned flags, std::string& part) {
-    char* text = nullptr;
-    if (curl_url_get(address, which, &text, flags) == CURLUE_OK && text) {
-        part = text;
-    }
-    curl_free(text);
-}
-
 Endpoint endpointOf(const std::string& url) {
     Endpoint endpoint;
-    CURLU* address = curl_url();
+    UrlHandle address(curl_url());
     if (address &&
-        curl_url_set(address, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK) {
-        copyPart(address, CURLUPART_HOST, 0, endpoint.host);
-        copyPart(address, CURLUPART_PORT, CURLU_DEFAULT_PORT, endpoint.port);
+        curl_url_set(address.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK) {
+        getUrlPart(address.get(), CURLUPART_HOST, endpoint.host);
+        getUrlPart(address.get(), CURLUPART_PORT, endpoint.port, CURLU_DEFAULT_PORT);
     }
-    curl_url_cleanup(address);
     if (endpoint.host.empty()) {
         endpoint.host = url;
     }
@@ -47,16 +38,6 @@ Endpoint endpointOf(const std::string& url) {
 std::string geminiHostPort(const std::string& url) {
     std::optional<GeminiAddress> address = parseGeminiUrl(url);
     return address ? address->hostPort() : url;
-}
-
-std::string geminiHost(const std::string& url) {
-    std::optional<GeminiAddress> address = parseGeminiUrl(url);
-    return address ? address->host : url;
-}
-
-// " (detail)", or nothing without a detail.
-std::string inParentheses(const std::string& detail) {
-    return detail.empty() ? "" : " (" + detail + ")";
 }
 
 }  // namespace
@@ -98,7 +79,7 @@ std::string describeGeminiFailure(const GeminiResponse& response, const std::str
         case GeminiFailure::timedOut:
             return "timed out: " + geminiHost(url);
         case GeminiFailure::tlsFailed:
-            return "secure connection failed: " + hostPort + inParentheses(response.detail);
+            return "secure connection failed: " + hostPort + parenthesizedDetail(response);
         case GeminiFailure::certificateExpired:
             return "certificate expired: " + hostPort;
         case GeminiFailure::certificateNotYetValid:
@@ -118,7 +99,7 @@ std::string describeGeminiFailure(const GeminiResponse& response, const std::str
         default:
             // Cancelling and the redirect failures belong to callers that
             // cancel or follow redirects; cli does neither.
-            return "transfer failed: " + hostPort + inParentheses(response.detail);
+            return "transfer failed: " + hostPort + parenthesizedDetail(response);
     }
 }
 
@@ -132,8 +113,7 @@ std::string describeGeminiRefusal(const GeminiResponse& response) {
         case GeminiStatusKind::clientCertificate:
             return "client certificates are not supported";
         default:
-            return std::to_string(response.status) +
-                   (response.meta.empty() ? "" : " " + response.meta);
+            return geminiStatusAndMeta(response);
     }
 }
 
@@ -145,7 +125,7 @@ std::string describeKnownHostsWriteFailure(const GeminiResponse& response) {
 std::string describeWriteFailure(const std::string& what, int error) {
     std::string reason = std::strerror(error);
     if (!reason.empty()) {
-        reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
+        reason[0] = asciiLower(reason[0]);
     }
     return "cannot write " + what + ": " + reason;
 }

@@ -3,12 +3,11 @@
 
 #include "cli/gemini_transfer.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 
 #include "cli/failure.h"
+#include "cli/output.h"
 #include "cli/replacement_file.h"
 #include "cli/summary.h"
 #include "net/gemini.h"
@@ -17,15 +16,11 @@ namespace quillmoss {
 
 namespace {
 
-bool always() {
-    return true;
-}
-
 // The answer to url; a failure line in failure when there is none. A
 // certificate accepted but not stored is said on standard error, without
 // failing: the answer itself is fine.
 GeminiResponse request(const std::string& url, std::string& failure) {
-    GeminiResponse response = fetchGemini(url, always);
+    GeminiResponse response = fetchGemini(url, nullptr);
     if (response.failure != GeminiFailure::none) {
         failure = describeGeminiFailure(response, url);
     } else if (response.knownHostsWriteFailed) {
@@ -43,31 +38,7 @@ GeminiResponse requestBody(const std::string& url, std::string& failure) {
     return response;
 }
 
-// Writes bytes to stream and flushes it; the errno value of a failure, or 0.
-int writeAll(std::FILE* stream, const std::string& bytes) {
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
-        std::fflush(stream) != 0) {
-        return errno != 0 ? errno : EIO;
-    }
-    return 0;
-}
-
 }  // namespace
-
-bool isGeminiAddress(const std::string& url) {
-    constexpr std::string_view scheme = "gemini:";
-    if (url.size() < scheme.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        char c = url[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != scheme[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string printGeminiSummary(const std::string& url) {
     std::string failure;
@@ -83,8 +54,7 @@ std::string printGeminiSummary(const std::string& url) {
     } else if (kind == GeminiStatusKind::redirect) {
         summary.location = response.meta;
     }
-    int error = writeAll(stdout, formatSummary(url, summary));
-    return error == 0 ? "" : describeWriteFailure("standard output", error);
+    return writeStandardOutput(formatSummary(url, summary));
 }
 
 std::string printGeminiBody(const std::string& url) {
@@ -93,8 +63,7 @@ std::string printGeminiBody(const std::string& url) {
     if (!failure.empty()) {
         return failure;
     }
-    int error = writeAll(stdout, response.body);
-    return error == 0 ? "" : describeWriteFailure("standard output", error);
+    return writeStandardOutput(response.body);
 }
 
 std::string saveGeminiBody(const std::string& url, const std::string& file) {

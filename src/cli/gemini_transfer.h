@@ -9,9 +9,6 @@
 
 namespace quillmoss {
 
-// True for an address whose scheme is gemini, in any case.
-bool isGeminiAddress(const std::string& url);
-
 // -r: the status, the meta of a 2x as its content type with the length of
 // its body, and the meta of a 3x as its location. Any answer is a summary.
 std::string printGeminiSummary(const std::string& url);

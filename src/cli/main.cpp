@@ -4,27 +4,20 @@
 
 #include <curl/curl.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "cli/command_line.h"
-#include "cli/failure.h"
 #include "cli/gemini_transfer.h"
+#include "cli/output.h"
 #include "cli/transfer.h"
+#include "net/url_handle.h"
 
 namespace {
 
 using quillmoss::CliInvocation;
 using quillmoss::CliMode;
-
-// Prints text on standard output; the failure message, or empty.
-std::string printText(const char* text) {
-    std::fputs(text, stdout);
-    return std::fflush(stdout) == 0 ? ""
-                                    : quillmoss::describeWriteFailure("standard output", errno);
-}
 
 // Runs the transfer of invocation; the failure message, or empty.
 std::string runTransfer(const CliInvocation& invocation) {
@@ -32,7 +25,7 @@ std::string runTransfer(const CliInvocation& invocation) {
         return "cannot start libcurl";
     }
     const std::string& url = invocation.url;
-    bool gemini = quillmoss::isGeminiAddress(url);
+    bool gemini = quillmoss::hasGeminiScheme(url);
     std::string failure;
     if (invocation.mode == CliMode::Summary) {
         failure = gemini ? quillmoss::printGeminiSummary(url) : quillmoss::printSummary(url);
@@ -59,10 +52,10 @@ int main(int argc, char** argv) {
             std::fputs(quillmoss::cliUsage, stderr);
             return 2;
         case CliMode::Help:
-            failure = printText(quillmoss::cliHelp);
+            failure = quillmoss::writeStandardOutput(quillmoss::cliHelp);
             break;
         case CliMode::Version:
-            failure = printText("quillmoss-fetch " QUILLMOSS_VERSION "\n");
+            failure = quillmoss::writeStandardOutput("quillmoss-fetch " QUILLMOSS_VERSION "\n");
             break;
         default:
             failure = runTransfer(invocation);

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
+#include <utility>
 
 namespace quillmoss {
 
@@ -32,14 +32,12 @@ int openReplacement(const std::string& target, ReplacementFile& file) {
     std::filesystem::path path(target);
     std::string pattern =
         (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return errno;
     }
     file.target = target;
-    file.temporary = name.data();
+    file.temporary = std::move(pattern);
     file.stream = ::fchmod(fd, modeFor(target)) == 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file.stream) {
         int error = errno;

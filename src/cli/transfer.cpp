@@ -7,11 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include "cli/failure.h"
+#include "cli/output.h"
 #include "cli/replacement_file.h"
 #include "cli/summary.h"
+#include "net/transfer_setup.h"
 
 namespace quillmoss {
 
@@ -61,20 +62,17 @@ std::size_t writeToSink(char* data, std::size_t size, std::size_t count, void* s
     return written;
 }
 
-struct HandleCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-
 // One easy handle with room for libcurl's text about a failure.
 struct Transfer {
-    std::unique_ptr<CURL, HandleCleanup> handle;
+    EasyHandle handle;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
 // Sets up transfer for url with what every mode shares. Redirects are not
-// followed: each mode shows the answer the address itself gives. The limits
-// are those of the browser's page fetches.
+// followed: each mode shows the answer the address itself gives. The
+// protocols and the default limits are those of the browser's transfers.
 CURLcode openTransfer(const std::string& url, Transfer& transfer) {
+    constexpr TransferLimits limits;
     transfer.handle.reset(curl_easy_init());
     CURL* h = transfer.handle.get();
     if (!h) {
@@ -85,10 +83,10 @@ CURLcode openTransfer(const std::string& url, Transfer& transfer) {
              curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer.errorText),
              curl_easy_setopt(h, CURLOPT_URL, url.c_str()),
              curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L),
-             curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,gopher,gophers"),
-             curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 15L),
-             curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L),
-             curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 20L),
+             curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, transferProtocols),
+             curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs),
+             curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond),
+             curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds),
          }) {
         if (code == CURLE_OK) {
             code = set;
@@ -110,7 +108,8 @@ std::string perform(Transfer& transfer, const std::string& url, const BodySink& 
     return describeTransferFailure(code, url, transfer.errorText);
 }
 
-// Flushes standard output; the failure message, or empty.
+// Flushes standard output after a body written in pieces; the failure
+// message, or empty.
 std::string flushOutput() {
     return std::fflush(stdout) == 0 ? "" : describeWriteFailure("standard output", errno);
 }
@@ -131,8 +130,7 @@ std::string printSummary(const std::string& url) {
     if (!readSummary(h, summary)) {
         return describeTransferFailure(CURLE_GOT_NOTHING, url, "no response code");
     }
-    std::fputs(formatSummary(url, summary).c_str(), stdout);
-    return flushOutput();
+    return writeStandardOutput(formatSummary(url, summary));
 }
 
 std::string printBody(const std::string& url) {

@@ -3,6 +3,7 @@
 // The five kinds of document the browser lays out, by content type and file ending.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +33,18 @@ inline std::optional<std::string_view> contentTypeForPath(std::string_view path)
         }
     }
     return std::nullopt;
+}
+
+// The media type of a content type: what comes before its parameters,
+// without the blanks around it; empty when there is none.
+constexpr std::string_view bareMediaType(std::string_view contentType) {
+    contentType = contentType.substr(0, contentType.find(';'));
+    std::size_t first = contentType.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    std::size_t last = contentType.find_last_not_of(" \t");
+    return contentType.substr(first, last - first + 1);
 }
 
 }  // namespace quillmoss

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "doc/ascii.h"
+
 namespace quillmoss {
 
 namespace {
@@ -17,22 +19,6 @@ constexpr std::array<std::string_view, 30> tagNames = {
     "ol", "p",          "pre",  "script", "table", "td",   "title", "tr",   "ul",  "th",
 };
 static_assert(tagNames.size() == std::size_t(TagId::Th), "a name for every id");
-
-char toLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool equalsFolded(std::string_view name, std::string_view lowerName) {
-    if (name.size() != lowerName.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (toLower(name[i]) != lowerName[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // For each letter, the rows whose name begins with it (bit i for row i).
 constexpr std::array<std::uint32_t, 26> rowsByFirstLetter = [] {
@@ -48,7 +34,7 @@ constexpr std::array<std::uint32_t, 26> rowsByFirstLetter = [] {
 TagId lookupTag(std::string_view name) {
     // Only rows with the same first letter can match; they are tried in table
     // order, which is the order of their bits.
-    char first = name.empty() ? '\0' : toLower(name[0]);
+    char first = name.empty() ? '\0' : asciiLower(name[0]);
     if (first < 'a' || first > 'z') {
         return TagId::Unknown;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "doc/ascii.h"
 #include "net/url_handle.h"
 
 namespace quillmoss {
@@ -11,10 +12,6 @@ namespace quillmoss {
 namespace {
 
 constexpr std::string_view blanks = " \t\r\n";
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
 
 std::string fileUrlPath(const std::string& url) {
     UrlHandle handle(curl_url());
@@ -25,12 +22,8 @@ std::string fileUrlPath(const std::string& url) {
     if (getUrlPart(handle.get(), CURLUPART_HOST, host) && !host.empty() && host != "localhost") {
         return {};
     }
-    char* path = nullptr;
     std::string decoded;
-    if (curl_url_get(handle.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path) {
-        decoded = path;
-    }
-    curl_free(path);
+    getUrlPart(handle.get(), CURLUPART_PATH, decoded, CURLU_URLDECODE);
     // A NUL cannot be part of a path: "%00" names no file.
     return decoded.find('\0') == std::string::npos ? decoded : std::string();
 }
@@ -46,16 +39,7 @@ std::string trimBlanks(std::string_view text) {
 }
 
 bool isFileUrl(std::string_view text) {
-    constexpr std::string_view scheme = "file:";
-    if (text.size() < scheme.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        if (lower(text[i]) != scheme[i]) {
-            return false;
-        }
-    }
-    return true;
+    return startsWithFolded(text, "file:");
 }
 
 std::string localPath(const std::string& text) {

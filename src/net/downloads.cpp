@@ -22,6 +22,8 @@
 
 #include "app/message_row.h"
 #include "app/settings.h"
+#include "doc/ascii.h"
+#include "doc/document_types.h"
 #include "net/external_open.h"
 #include "net/failure_text.h"
 #include "net/fetch.h"
@@ -62,21 +64,29 @@ std::string downloadMessage(const std::string& url, bool saved, const std::strin
     return "Download failed: " + (name.empty() ? url : name) + " (" + reason + ")";
 }
 
+namespace {
+
+// Saves url into the download directory and hands the message row how it
+// went; true with path and contentType set when it was saved.
+bool saveAndTell(const std::string& url, std::string& path, std::string& contentType) {
+    std::string reason;
+    bool saved = downloadToFile(url, downloadDirectory(), path, contentType, &reason);
+    postMessageFromThread(downloadMessage(url, saved, path, reason));
+    return saved;
+}
+
+}  // namespace
+
 void downloadThread(std::unique_ptr<std::string> url) {
     std::string path;
     std::string contentType;
-    std::string reason;
-    bool saved = downloadToFile(*url, downloadDirectory(), path, contentType, &reason);
-    postMessageFromThread(downloadMessage(*url, saved, path, reason));
+    saveAndTell(*url, path, contentType);
 }
 
 void downloadAndOpenThread(std::unique_ptr<std::string> url) {
     std::string path;
     std::string contentType;
-    std::string reason;
-    bool saved = downloadToFile(*url, downloadDirectory(), path, contentType, &reason);
-    postMessageFromThread(downloadMessage(*url, saved, path, reason));
-    if (saved && mayOpenDownload(path, contentType)) {
+    if (saveAndTell(*url, path, contentType) && mayOpenDownload(path, contentType)) {
         openWithShell(path);
     }
 }
@@ -103,15 +113,20 @@ std::size_t writeFileChunk(char* data, std::size_t size, std::size_t count, void
     return position < 0 ? 0 : std::fwrite(data, 1, n, to.file);
 }
 
+// The reason of a download stopped for its size.
+std::string tooLargeReason() {
+    return "over " + groupedNumber(std::uint64_t(maxDownloadBytes)) + " bytes";
+}
+
 // A Gemini request for url whose 2x body goes into file. The answer is held
 // in memory up to maxDownloadBytes first: the client hands over whole
 // bodies. The content type is the answer's meta (text/gemini when empty).
 bool transferGemini(const std::string& url, std::FILE* file, std::string& contentType,
                     std::string& reason) {
-    GeminiResponse response = fetchGemini(
-        url, [] { return true; }, geminiTransferLimits(std::size_t(maxDownloadBytes)));
+    GeminiResponse response =
+        fetchGemini(url, nullptr, geminiTransferLimits(std::size_t(maxDownloadBytes)));
     if (response.failure == GeminiFailure::bodyTooLarge) {
-        reason = "over " + groupedNumber(std::uint64_t(maxDownloadBytes)) + " bytes";
+        reason = tooLargeReason();
         return false;
     }
     if (std::string why = geminiFailureReason(response); !why.empty()) {
@@ -148,7 +163,7 @@ bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     if (CURLcode code = curl_easy_perform(h); code != CURLE_OK) {
         if (sink.tooLarge) {
-            reason = "over " + groupedNumber(std::uint64_t(maxDownloadBytes)) + " bytes";
+            reason = tooLargeReason();
         } else if (code == CURLE_WRITE_ERROR) {
             reason = "cannot write the file";
         } else {
@@ -167,13 +182,13 @@ bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
 
 bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
                     std::string& contentType, std::string* reason) {
-    std::string why;
+    // Every failure says why, and nothing else writes the reason.
+    std::string unused;
+    std::string& why = reason ? *reason : unused;
     std::string name;
     urlFileName(url, name);
     if (!isPlainFileName(name)) {
-        if (reason) {
-            *reason = name.empty() ? "no file name" : "not a plain file name";
-        }
+        why = name.empty() ? "no file name" : "not a plain file name";
         return false;
     }
     std::string finalPath = directory + "/" + name;
@@ -182,18 +197,14 @@ bool downloadToFile(const std::string& url, const std::string& directory, std::s
     if (!std::filesystem::exists(directory, error)) {
         std::filesystem::create_directory(directory, error);
         if (error) {
-            if (reason) {
-                *reason = "cannot create " + directory;
-            }
+            why = "cannot create " + directory;
             return false;
         }
     }
     std::string temporaryPath;
     std::FILE* file = createTemporaryFile(directory, temporaryPath);
     if (!file) {
-        if (reason) {
-            *reason = "cannot write in " + directory;
-        }
+        why = "cannot write in " + directory;
         return false;
     }
     bool ok = transfer(url, file, contentType, why);
@@ -211,9 +222,6 @@ bool downloadToFile(const std::string& url, const std::string& directory, std::s
         }
     }
     if (!ok) {
-        if (reason) {
-            *reason = why;
-        }
         std::filesystem::remove(temporaryPath, error);
         return false;
     }
@@ -255,26 +263,6 @@ constexpr std::array<std::string_view, 6> programEndings = {
     ".exe", ".msi", ".desktop", ".sh", ".appimage", ".run",
 };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
-// The media type without its parameters and surrounding blanks: a server
-// must not slip a program past the check by adding "; charset=binary" or
-// writing the type in capitals.
-std::string_view mediaType(std::string_view contentType) {
-    contentType = contentType.substr(0, contentType.find(';'));
-    std::size_t first = contentType.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    std::size_t last = contentType.find_last_not_of(" \t");
-    return contentType.substr(first, last - first + 1);
-}
-
 // The file name's ending from its last dot; none when the name starts with
 // that dot. The name is what follows the last "/" (rfind's npos + 1 is 0).
 std::string_view ending(std::string_view path) {
@@ -286,13 +274,16 @@ std::string_view ending(std::string_view path) {
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& list, std::string_view value) {
     return std::ranges::any_of(
-        list, [value](std::string_view entry) { return equalsIgnoringCase(entry, value); });
+        list, [value](std::string_view entry) { return equalsFolded(entry, value); });
 }
 
 }  // namespace
 
 bool mayOpenDownload(const std::string& path, const std::string& contentType) {
-    std::string_view type = mediaType(contentType);
+    // Without its parameters and in any case: a server must not slip a
+    // program past the check by adding "; charset=binary" or writing the
+    // type in capitals.
+    std::string_view type = bareMediaType(contentType);
     return !type.empty() && !listed(programTypes, type) && !listed(programEndings, ending(path));
 }
 

@@ -2,8 +2,6 @@
 
 #include "net/failure_text.h"
 
-#include <optional>
-
 #include "net/gemini_url.h"
 
 namespace quillmoss {
@@ -45,26 +43,6 @@ std::string fetchFailureMessage(const FetchResult& result) {
     }
     return {};
 }
-
-namespace {
-
-// The host a Gemini address names, or the address itself when it has none.
-std::string geminiHost(const std::string& url) {
-    std::optional<GeminiAddress> address = parseGeminiUrl(url);
-    return address ? address->host : url;
-}
-
-// " (detail)", or nothing without a detail.
-std::string inParentheses(const std::string& detail) {
-    return detail.empty() ? "" : " (" + detail + ")";
-}
-
-// "51 Not found", or "51" without a meta.
-std::string statusAndMeta(const GeminiResponse& response) {
-    return std::to_string(response.status) + (response.meta.empty() ? "" : " " + response.meta);
-}
-
-}  // namespace
 
 FetchFailure fetchFailureOf(GeminiFailure failure) {
     switch (failure) {
@@ -110,7 +88,7 @@ std::string geminiFailureMessage(const GeminiResponse& response, const std::stri
         case GeminiFailure::urlTooLong:
             return "Address longer than " + groupedNumber(maxGeminiUrlBytes) + " bytes";
         case GeminiFailure::tlsFailed:
-            return "Secure connection failed: " + host + inParentheses(response.detail);
+            return "Secure connection failed: " + host + parenthesizedDetail(response);
         case GeminiFailure::certificateExpired:
             return "Certificate expired: " + host;
         case GeminiFailure::certificateNotYetValid:
@@ -132,13 +110,13 @@ std::string geminiFailureMessage(const GeminiResponse& response, const std::stri
         case GeminiStatusKind::success:
             return {};
         case GeminiStatusKind::input:
-            return "Input requested: " + statusAndMeta(response);
+            return "Input requested: " + geminiStatusAndMeta(response);
         case GeminiStatusKind::redirect:
             return "Redirected to " + response.meta;
         case GeminiStatusKind::clientCertificate:
             return "Client certificates are not supported: " + url;
         default:
-            return statusAndMeta(response);
+            return geminiStatusAndMeta(response);
     }
 }
 
@@ -186,7 +164,7 @@ std::string geminiFailureReason(const GeminiResponse& response) {
         case GeminiStatusKind::clientCertificate:
             return "client certificates are not supported";
         default:
-            return statusAndMeta(response);
+            return geminiStatusAndMeta(response);
     }
 }
 

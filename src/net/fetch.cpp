@@ -19,7 +19,7 @@ EasyHandle openPageTransfer(const std::string& url) {
     CURL* h = handle.get();
     if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) != CURLE_OK ||
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,gopher,gophers") != CURLE_OK ||
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, transferProtocols) != CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, transferLimits.connectTimeoutMs) !=
             CURLE_OK ||
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, transferLimits.stallBytesPerSecond) !=

@@ -7,24 +7,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "net/transfer_setup.h"
 
 namespace quillmoss {
 
 // No page body is larger.
 inline constexpr std::size_t maxPageBytes = 5'000'000;
 
-// How long a transfer waits: for its connection, and for data once it has
-// stalled (fewer than stallBytesPerSecond arriving for stallSeconds). Every
-// transfer reads transferLimits when it starts; tests shorten it before they
-// start any.
-struct TransferLimits {
-    long connectTimeoutMs = 15'000;
-    long stallSeconds = 20;
-    long stallBytesPerSecond = 1;
-};
+// The limits of the browser's transfers. Every transfer reads them when it
+// starts; tests shorten them before they start any.
 extern TransferLimits transferLimits;
 
 // Called between the polls of a page transfer, at least every
@@ -99,16 +93,9 @@ struct PageBody {
 // returns 0 to abort the transfer when the chunk would pass the limit.
 std::size_t appendBodyChunk(char* data, std::size_t size, std::size_t count, void* body);
 
-struct EasyCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
-
 // An easy handle for one browser transfer of url. It never follows
-// redirects and speaks only http, https, gopher and gophers, whatever the
-// address says: a page must not make the browser read local files or talk
-// to other local services. It gives up after transferLimits. Null when the
-// handle cannot be made so.
+// redirects, speaks only transferProtocols and gives up after
+// transferLimits. Null when the handle cannot be made so.
 EasyHandle openPageTransfer(const std::string& url);
 
 // Performs a page transfer through a multi handle, so that transferHook runs

@@ -105,6 +105,14 @@ GeminiFailure receiveHeader(GeminiConnection& connection, const GeminiLimits& li
 
 }  // namespace
 
+std::string geminiStatusAndMeta(const GeminiResponse& response) {
+    return std::to_string(response.status) + (response.meta.empty() ? "" : " " + response.meta);
+}
+
+std::string parenthesizedDetail(const GeminiResponse& response) {
+    return response.detail.empty() ? "" : " (" + response.detail + ")";
+}
+
 GeminiResponse fetchGemini(const std::string& url, const KeepGoing& keepGoing,
                            const GeminiLimits& limits) {
     GeminiResponse response;

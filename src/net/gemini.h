@@ -12,6 +12,7 @@
 #include "net/fetch.h"
 #include "net/gemini_header.h"
 #include "net/known_hosts.h"
+#include "net/transfer_setup.h"
 
 namespace quillmoss {
 
@@ -37,13 +38,13 @@ enum class GeminiFailure {
     tooManyRedirects,        // a 3x after maxGeminiRedirects redirects in a row
 };
 
-// The same as a page fetch's.
+// By default those of every transfer and of a page.
 struct GeminiLimits {
     // For the connection and the TLS handshake together.
-    std::chrono::milliseconds connectTimeout{15'000};
+    std::chrono::milliseconds connectTimeout{TransferLimits{}.connectTimeoutMs};
     // The transfer is given up when fewer bytes than one a second arrive in
     // a time this long.
-    std::chrono::milliseconds stallTime{20'000};
+    std::chrono::milliseconds stallTime{std::chrono::seconds(TransferLimits{}.stallSeconds)};
     std::size_t maxBodyBytes = maxPageBytes;
 };
 
@@ -60,7 +61,8 @@ struct GeminiResponse {
     std::string detail;                  // the TLS library's or resolver's reason, if any
 };
 
-// Asked at least every 100 ms while a request waits; false cancels it.
+// Asked at least every 100 ms while a request waits; false cancels it. An
+// empty one never cancels.
 using KeepGoing = std::function<bool()>;
 
 // One request for url (a gemini:// address; the port is 1965 unless given):
@@ -69,6 +71,14 @@ using KeepGoing = std::function<bool()>;
 // the body up to the closed connection. Redirects are returned, not followed.
 GeminiResponse fetchGemini(const std::string& url, const KeepGoing& keepGoing,
                            const GeminiLimits& limits = {});
+
+// For messages: the status and meta of an answer, "51 Not found" (or "51"
+// without a meta).
+std::string geminiStatusAndMeta(const GeminiResponse& response);
+
+// For messages: " (detail)" of a request that failed, or nothing when the
+// response has no detail.
+std::string parenthesizedDetail(const GeminiResponse& response);
 
 // No chain of redirects is followed further.
 inline constexpr int maxGeminiRedirects = 5;

@@ -1,15 +1,14 @@
 #include "net/gemini_header.h"
 
+#include "doc/ascii.h"
+#include "doc/document_types.h"
+
 namespace quillmoss {
 
 namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
 }
 
 }  // namespace
@@ -54,23 +53,12 @@ GeminiStatusKind geminiStatusKind(int status) {
 }
 
 std::string geminiMediaType(std::string_view meta) {
-    std::string_view type = meta.substr(0, meta.find(';'));
-    while (!type.empty() && isBlank(type.front())) {
-        type.remove_prefix(1);
-    }
-    while (!type.empty() && isBlank(type.back())) {
-        type.remove_suffix(1);
-    }
+    std::string type(bareMediaType(meta));
     if (type.empty()) {
         return "text/gemini";
     }
-    std::string lowered(type);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c - 'A' + 'a');
-        }
-    }
-    return lowered;
+    lowercase(type);
+    return type;
 }
 
 }  // namespace quillmoss

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "doc/ascii.h"
 #include "net/url_handle.h"
 
 namespace quillmoss {
@@ -20,14 +21,6 @@ UrlHandle parsed(const std::string& url) {
         return nullptr;
     }
     return handle;
-}
-
-void lowercase(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = char(c - 'A' + 'a');
-        }
-    }
 }
 
 }  // namespace
@@ -54,6 +47,11 @@ std::optional<GeminiAddress> parseGeminiUrl(const std::string& url) {
         return std::nullopt;
     }
     return address;
+}
+
+std::string geminiHost(const std::string& url) {
+    std::optional<GeminiAddress> address = parseGeminiUrl(url);
+    return address ? address->host : url;
 }
 
 std::string normalGeminiUrl(const std::string& url) {

@@ -20,6 +20,10 @@ struct GeminiAddress {
 // anything else (another scheme, spaces, control characters).
 std::optional<GeminiAddress> parseGeminiUrl(const std::string& url);
 
+// The host of a Gemini address, for messages: the address itself when it
+// names none.
+std::string geminiHost(const std::string& url);
+
 // The address in the parser's normal form (scheme and host lowercased, an
 // empty path made "/"), so that two spellings of one address compare equal;
 // empty when it does not parse.

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "doc/ascii.h"
+
 namespace quillmoss {
 
 struct UrlCleanup {
@@ -16,11 +18,12 @@ struct UrlCleanup {
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
 
-// Copies one part of a parsed URL into out, as the parser gives it (flags
-// 0: nothing decoded); false, with out unchanged, when it has none.
-inline bool getUrlPart(CURLU* handle, CURLUPart part, std::string& out) {
+// Copies one part of a parsed URL into out, as the parser gives it with
+// flags (0: nothing decoded, no default filled in); false, with out
+// unchanged, when it has none.
+inline bool getUrlPart(CURLU* handle, CURLUPart part, std::string& out, unsigned int flags = 0) {
     char* text = nullptr;
-    if (curl_url_get(handle, part, &text, 0) != CURLUE_OK || !text) {
+    if (curl_url_get(handle, part, &text, flags) != CURLUE_OK || !text) {
         curl_free(text);
         return false;
     }
@@ -29,21 +32,16 @@ inline bool getUrlPart(CURLU* handle, CURLUPart part, std::string& out) {
     return true;
 }
 
+// True for an address whose scheme is gemini, in any letter case.
+inline bool hasGeminiScheme(std::string_view url) {
+    return startsWithFolded(url, "gemini:");
+}
+
 // The parser's flags for url: it knows no gemini scheme of its own, so a
-// gemini: address (in any letter case) is parsed as one of a scheme it does
-// not support. Every other address keeps the parser's own scheme checks.
+// gemini address is parsed as one of a scheme it does not support. Every
+// other address keeps the parser's own scheme checks.
 inline unsigned int urlParseFlags(std::string_view url) {
-    constexpr std::string_view gemini = "gemini:";
-    if (url.size() < gemini.size()) {
-        return 0;
-    }
-    for (std::size_t i = 0; i < gemini.size(); ++i) {
-        char c = url[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != gemini[i]) {
-            return 0;
-        }
-    }
-    return CURLU_NON_SUPPORT_SCHEME;
+    return hasGeminiScheme(url) ? CURLU_NON_SUPPORT_SCHEME : 0;
 }
 
 // Parses url into handle with urlParseFlags.

@@ -390,6 +390,29 @@ TEST_F(Cli, HelpAndVersionGoToStandardOutput) {
     EXPECT_THAT(version.out, MatchesRegex("quillmoss-fetch [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
+// cli run with arguments and its standard output on a full device.
+ProcessOutcome cliIntoFullDevice(const std::vector<std::string>& arguments) {
+    std::vector<std::string> shell = {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh",
+                                      QUILLMOSS_CLI};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    return test::runProcess(shell);
+}
+
+const std::string fullDevice = "cli: cannot write standard output: no space left on device\n";
+
+TEST_F(Cli, AFullStandardOutputIsAFailure) {
+    LoopbackServer server = serving({.contentType = "text/plain", .body = "body"});
+    ASSERT_TRUE(server.ok());
+    std::string url = server.url("http", "/notes.txt");
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"--version"}, {"-r", url}, {"-o", url}}) {
+        SCOPED_TRACE(arguments[0]);
+        ProcessOutcome run = cliIntoFullDevice(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, fullDevice);
+    }
+}
+
 // Each test gets a known hosts store of its own, and a server identity.
 class GeminiCli : public Cli {
   protected:
@@ -453,6 +476,17 @@ TEST_F(GeminiCli, OutputModeWritesTheBodyOfASuccessAsIs) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, body);
     EXPECT_EQ(run.err, "");
+}
+
+TEST_F(GeminiCli, AFullStandardOutputIsAFailure) {
+    std::unique_ptr<GeminiServer> server = answering("20 text/plain\r\nbody");
+    ASSERT_TRUE(server->ok());
+    for (const char* option : {"-r", "-o"}) {
+        SCOPED_TRACE(option);
+        ProcessOutcome run = cliIntoFullDevice({option, server->url("/notes.txt")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, fullDevice);
+    }
 }
 
 TEST_F(GeminiCli, AnswersWithoutABodyAndFailuresSayWhyInOneLine) {

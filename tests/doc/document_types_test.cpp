@@ -32,5 +32,24 @@ TEST(ContentTypeForPath, MatchesEndingsExactly) {
     }
 }
 
+TEST(BareMediaType, DropsParametersAndTheBlanksAround) {
+    struct {
+        const char* contentType;
+        const char* mediaType;
+    } cases[] = {
+        {"text/html", "text/html"},
+        {" \ttext/HTML\t ; charset=utf-8", "text/HTML"},
+        {"application/x-sh;", "application/x-sh"},
+        {"text/plain ;a=b;c=d", "text/plain"},
+        {"te xt/plain", "te xt/plain"},
+        {"; charset=utf-8", ""},
+        {" \t ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bareMediaType(c.contentType), c.mediaType) << c.contentType;
+    }
+}
+
 }  // namespace
 }  // namespace quillmoss

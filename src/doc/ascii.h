@@ -1,0 +1,35 @@
+#pragma once
+
+// Letter case of ASCII bytes, whatever the locale: schemes, hosts, media
+// types and tag names are compared in any case, and the bytes of UTF-8 text
+// past ASCII are never changed.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace quillmoss {
+
+// c with A to Z made a to z; any other byte as it is.
+constexpr char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Makes A to Z of text a to z, in place.
+inline void lowercase(std::string& text) {
+    for (char& c : text) {
+        c = asciiLower(c);
+    }
+}
+
+// Whether a and b are equal once A to Z are made a to z in both.
+constexpr bool equalsFolded(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+// Whether text starts with prefix, compared as equalsFolded does.
+constexpr bool startsWithFolded(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsFolded(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace quillmoss
