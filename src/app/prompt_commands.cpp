@@ -13,6 +13,7 @@
 #include "app/message_row.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
+#include "doc/ascii.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/utf8.h"
@@ -40,12 +41,10 @@ int parseColumnLimit(const std::string& text) {
 }
 
 void openTarget(std::string_view rest) {
-    std::size_t first = rest.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
+    std::string target(trimBlanks(rest));
+    if (target.empty()) {
         return;
     }
-    std::size_t last = rest.find_last_not_of(" \t\r\n");
-    std::string target(rest.substr(first, last - first + 1));
     std::printf("Open %s\n", target.c_str());
     std::fflush(stdout);
     openWithShell(target);
@@ -98,7 +97,7 @@ void runCommand(const std::string& command) {
 }
 
 void submitPrompt() {
-    std::string t = trimBlanks(promptText);
+    std::string t(trimBlanks(promptText));
     if (t.empty()) {
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// Letter case of ASCII bytes, whatever the locale: schemes, hosts, media
-// types and tag names are compared in any case, and the bytes of UTF-8 text
-// past ASCII are never changed.
+// ASCII text whatever the locale: letter case (schemes, hosts, media types
+// and tag names are compared in any case, and the bytes of UTF-8 text past
+// ASCII are never changed) and the blanks around a text.
 
 #include <algorithm>
 #include <string>
@@ -30,6 +30,16 @@ constexpr bool equalsFolded(std::string_view a, std::string_view b) {
 // Whether text starts with prefix, compared as equalsFolded does.
 constexpr bool startsWithFolded(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && equalsFolded(text.substr(0, prefix.size()), prefix);
+}
+
+// The text without the spaces, TABs, CRs and LFs around it.
+constexpr std::string_view trimBlanks(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace quillmoss

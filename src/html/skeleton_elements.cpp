@@ -2,18 +2,11 @@
 
 #include "html/skeleton_elements.h"
 
+#include "doc/ascii.h"
+
 namespace quillmoss {
 
 namespace {
-
-std::string_view trimWhitespace(std::string_view text) {
-    constexpr std::string_view whitespace = " \t\r\n";
-    std::size_t first = text.find_first_not_of(whitespace);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(whitespace) - first + 1);
-}
 
 bool isHeading(TagId id) {
     return id >= TagId::H1 && id <= TagId::H6;
@@ -57,7 +50,7 @@ void endTitle(HtmlLayoutContext& context, TagId id) {
 }
 
 void layoutTitleText(HtmlLayoutContext& context, std::string_view bytes) {
-    context.titleText = trimWhitespace(bytes);
+    context.titleText = trimBlanks(bytes);
 }
 
 void startBody(HtmlLayoutContext& context, TagId) {

@@ -11,8 +11,6 @@ namespace quillmoss {
 
 namespace {
 
-constexpr std::string_view blanks = " \t\r\n";
-
 std::string fileUrlPath(const std::string& url) {
     UrlHandle handle(curl_url());
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
@@ -29,14 +27,6 @@ std::string fileUrlPath(const std::string& url) {
 }
 
 }  // namespace
-
-std::string trimBlanks(std::string_view text) {
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
-}
 
 bool isFileUrl(std::string_view text) {
     return startsWithFolded(text, "file:");

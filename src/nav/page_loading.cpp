@@ -9,6 +9,7 @@
 #include "app/message_row.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
+#include "doc/ascii.h"
 #include "doc/document_types.h"
 #include "doc/installation.h"
 #include "nav/gemini_page.h"
@@ -185,7 +186,7 @@ bool visitFile(const std::string& path) {
 }
 
 bool visit(const std::string& text) {
-    std::string target = trimBlanks(text);
+    std::string target(trimBlanks(text));
     if (isSupportedUrl(target)) {
         return navigate(target);
     }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "doc/ascii.h"
+
 namespace quillmoss {
 namespace {
 
