@@ -39,9 +39,10 @@ TEST(CommandLine, AtMostOneStartAndTheTwoOptions) {
     }
 }
 
-TEST(CommandLine, HelpNamesTheSettingsFiles) {
+TEST(CommandLine, HelpNamesTheSchemesAndTheSettingsFiles) {
     std::string help = usageText("quillmoss");
     EXPECT_EQ(help.rfind("usage: quillmoss [ADDRESS | FILE]\n", 0), 0u);
+    EXPECT_NE(help.find("(http, https, gopher, gophers, gemini)"), std::string::npos);
     EXPECT_NE(help.find("./config.txt"), std::string::npos);
     EXPECT_NE(help.find("$XDG_CONFIG_HOME/quillmoss/config.txt"), std::string::npos);
 }
