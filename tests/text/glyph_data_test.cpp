@@ -221,5 +221,85 @@ TEST(GlyphData, GreekCapitalsAreWholeLetters) {
     }
 }
 
+// The columns with ink in a row, and the rows with ink in a column.
+std::vector<int> inkInRow(const std::vector<unsigned char>& bitmap, int row) {
+    std::vector<int> columns;
+    for (int column = 0; column < 8; ++column) {
+        if (bitmap[row] & 0x80 >> column) {
+            columns.push_back(column);
+        }
+    }
+    return columns;
+}
+
+std::vector<int> inkInColumn(const std::vector<unsigned char>& bitmap, int column) {
+    std::vector<int> rows;
+    for (int row = 0; row < int(bitmap.size()); ++row) {
+        if (bitmap[row] & 0x80 >> column) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+// The arms of a box-drawing character: none, a single or a double line.
+enum Arm { N, S, D };
+
+struct BoxGlyph {
+    char32_t codePoint;
+    Arm top, bottom, left, right;
+};
+
+const BoxGlyph boxGlyphs[] = {
+    {U'─', N, N, S, S}, {U'│', S, S, N, N}, {U'┌', N, S, N, S}, {U'┐', N, S, S, N},
+    {U'└', S, N, N, S}, {U'┘', S, N, S, N}, {U'├', S, S, N, S}, {U'┤', S, S, S, N},
+    {U'┬', N, S, S, S}, {U'┴', S, N, S, S}, {U'┼', S, S, S, S}, {U'═', N, N, D, D},
+    {U'║', D, D, N, N}, {U'╒', N, S, N, D}, {U'╓', N, D, N, S}, {U'╔', N, D, N, D},
+    {U'╕', N, S, D, N}, {U'╖', N, D, S, N}, {U'╗', N, D, D, N}, {U'╘', S, N, N, D},
+    {U'╙', D, N, N, S}, {U'╚', D, N, N, D}, {U'╛', S, N, D, N}, {U'╜', D, N, S, N},
+    {U'╝', D, N, D, N}, {U'╞', S, S, N, D}, {U'╟', D, D, N, S}, {U'╠', D, D, N, D},
+    {U'╡', S, S, D, N}, {U'╢', D, D, S, N}, {U'╣', D, D, D, N}, {U'╤', N, S, D, D},
+    {U'╥', N, D, S, S}, {U'╦', N, D, D, D}, {U'╧', S, N, D, D}, {U'╨', D, N, S, S},
+    {U'╩', D, N, D, D}, {U'╪', S, S, D, D}, {U'╫', D, D, S, S}, {U'╬', D, D, D, D},
+};
+
+// Where each kind of line crosses the cell edges in a font: vertical lines
+// with 2 px stems, the double line's two a pixel apart; horizontal lines at
+// the middle of the cell.
+struct StraightLines {
+    int rows;
+    std::vector<int> columns[3];
+    std::vector<int> rowsAtSide[3];
+};
+
+const StraightLines straightLines[] = {
+    {8, {{}, {3, 4}, {2, 3, 5, 6}}, {{}, {4}, {2, 4}}},
+    {16, {{}, {3, 4}, {2, 3, 5, 6}}, {{}, {7}, {6, 8}}},
+};
+
+TEST(GlyphData, BoxGlyphsJoinTheirNeighboursAtEveryEdge) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        const StraightLines& lines = builtIn.rows == 8 ? straightLines[0] : straightLines[1];
+        ASSERT_EQ(lines.rows, builtIn.rows);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char32_t codePoint = cp437CodePoints[byte];
+            if (codePoint < 0x2500 || codePoint > 0x256C) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(builtIn.name) + " byte " + std::to_string(byte));
+            const auto box =
+                std::find_if(std::begin(boxGlyphs), std::end(boxGlyphs),
+                             [&](const BoxGlyph& b) { return b.codePoint == codePoint; });
+            ASSERT_NE(box, std::end(boxGlyphs)) << "no arms listed for this box glyph";
+            const auto bitmap = bitmapOf(builtIn, byte);
+            EXPECT_EQ(inkInRow(bitmap, 0), lines.columns[box->top]) << "top edge";
+            EXPECT_EQ(inkInRow(bitmap, builtIn.rows - 1), lines.columns[box->bottom])
+                << "bottom edge";
+            EXPECT_EQ(inkInColumn(bitmap, 0), lines.rowsAtSide[box->left]) << "left edge";
+            EXPECT_EQ(inkInColumn(bitmap, 7), lines.rowsAtSide[box->right]) << "right edge";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillmoss
