@@ -12,7 +12,7 @@ letters are copies or fragments of other glyphs. So a font's glyph is taken
 only if no other code page 437 character of that font has the same bitmap;
 else the next font is asked. The few shapes no font of the package has right
 are drawn by hand below, and a few more are drawn from other glyphs so that
-they fit together (draw_mixed_box). The script prints where each glyph came from
+they fit together (INVERSE_OF, draw_mixed_box). The script prints where each glyph came from
 when that is not the primary font, and stops when a box-drawing glyph's arms
 would not join those of its neighbours.
 
@@ -80,8 +80,21 @@ HAND_DRAWN = {
     },
     16: {
         0x00: "00000000000000000000000000000000",
+        # The fonts draw white circle as a tall oval touching the cell's
+        # sides, and the triangles in rows 5-11 (up) and 2-8 (down), so a
+        # row of them does not line up: a ring around the bullet 0x07, and
+        # both triangles in rows 4-10.
+        0x09: "00000000003C664242663C0000000000",  # white circle
+        0x1E: "000000001038387C7CFEFE0000000000",  # black up-pointing triangle
+        0x1F: "00000000FEFE7C7C3838100000000000",  # black down-pointing triangle
     },
 }
+
+# Glyphs drawn from another glyph of the same font, as its inverse within the
+# cell, so that each pair fills the cell together whatever the fonts do: the
+# inverse bullet and circle, and the half blocks (the fonts' 8x16 upper half
+# has 7 rows, leaving a blank row between it and a lower half).
+INVERSE_OF = {0x08: 0x07, 0x0A: 0x09, 0xDF: 0xDC, 0xDE: 0xDD}
 
 # The kinds of a box-drawing character's arms, and the straight lines whose
 # strokes each kind must have where it meets a cell edge.
@@ -283,13 +296,17 @@ def is_mixed_box(arms):
 
 
 def derive(rows, chosen, code_points):
-    """Replaces the glyphs drawn from others (the mixed box glyphs) where the
-    chosen ones differ; returns a note on each replaced, by byte."""
+    """Replaces the glyphs drawn from others (INVERSE_OF, the mixed box
+    glyphs) where the chosen ones differ; returns a note on each replaced,
+    by byte."""
     notes = {}
     for byte, cp in enumerate(code_points):
         bitmaps = [glyph.bitmap for glyph in chosen]
         arms = box_arms(cp)
-        if arms and is_mixed_box(arms):
+        if byte in INVERSE_OF:
+            bitmap = bytes(0xFF ^ b for b in bitmaps[INVERSE_OF[byte]])
+            how = f"drawn as the inverse of 0x{INVERSE_OF[byte]:02X}"
+        elif arms and is_mixed_box(arms):
             bitmap = draw_mixed_box(arms, bitmaps)
             how = "drawn from the straight lines"
         else:

@@ -242,6 +242,29 @@ std::vector<int> inkInColumn(const std::vector<unsigned char>& bitmap, int colum
     return rows;
 }
 
+// The smallest rectangle holding a glyph's ink, edges included.
+struct InkBounds {
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+};
+
+InkBounds inkBounds(const std::vector<unsigned char>& bitmap) {
+    InkBounds bounds;
+    for (int row = 0; row < int(bitmap.size()); ++row) {
+        for (int column : inkInRow(bitmap, row)) {
+            if (bounds.top < 0) {
+                bounds = {row, row, column, column};
+            }
+            bounds.bottom = row;
+            bounds.left = std::min(bounds.left, column);
+            bounds.right = std::max(bounds.right, column);
+        }
+    }
+    return bounds;
+}
+
 // The arms of a box-drawing character: none, a single or a double line.
 enum Arm { N, S, D };
 
@@ -297,6 +320,77 @@ TEST(GlyphData, BoxGlyphsJoinTheirNeighboursAtEveryEdge) {
                 << "bottom edge";
             EXPECT_EQ(inkInColumn(bitmap, 0), lines.rowsAtSide[box->left]) << "left edge";
             EXPECT_EQ(inkInColumn(bitmap, 7), lines.rowsAtSide[box->right]) << "right edge";
+        }
+    }
+}
+
+TEST(GlyphData, BlocksFillTheirPartOfTheCellExactly) {
+    // Each row of the cell's upper half, and of its lower half.
+    const struct {
+        int byte;
+        unsigned char upper, lower;
+    } blocks[] = {
+        {0xDB, 0xFF, 0xFF}, {0xDC, 0x00, 0xFF}, {0xDF, 0xFF, 0x00},
+        {0xDD, 0xF0, 0xF0}, {0xDE, 0x0F, 0x0F},
+    };
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        for (const auto& block : blocks) {
+            const auto bitmap = bitmapOf(builtIn, block.byte);
+            for (int row = 0; row < builtIn.rows; ++row) {
+                EXPECT_EQ(bitmap[row], row < builtIn.rows / 2 ? block.upper : block.lower)
+                    << builtIn.name << " byte " << block.byte << " row " << row;
+            }
+        }
+    }
+}
+
+TEST(GlyphData, UpAndDownTrianglesShareTheirRows) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        SCOPED_TRACE(builtIn.name);
+        const auto up = bitmapOf(builtIn, byteOf(U'▲'));
+        const auto down = bitmapOf(builtIn, byteOf(U'▼'));
+        const InkBounds upBounds = inkBounds(up);
+        const InkBounds downBounds = inkBounds(down);
+        ASSERT_GE(upBounds.top, 0);
+        EXPECT_EQ(downBounds.top, upBounds.top);
+        EXPECT_EQ(downBounds.bottom, upBounds.bottom);
+        // Within those rows, one is the other upside down.
+        for (int row = upBounds.top; row <= upBounds.bottom; ++row) {
+            EXPECT_EQ(down[row], up[upBounds.top + upBounds.bottom - row]) << "row " << row;
+        }
+    }
+}
+
+TEST(GlyphData, WhiteCircleIsARingAroundTheBullet) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        SCOPED_TRACE(builtIn.name);
+        const auto ring = bitmapOf(builtIn, byteOf(U'○'));
+        const auto bullet = bitmapOf(builtIn, byteOf(U'•'));
+        const InkBounds r = inkBounds(ring);
+        const InkBounds b = inkBounds(bullet);
+        EXPECT_EQ(r.bottom - r.top, r.right - r.left) << "as tall as wide";
+        EXPECT_GT(r.top, 0);
+        EXPECT_LT(r.bottom, builtIn.rows - 1);
+        EXPECT_GT(r.left, 0);
+        EXPECT_LT(r.right, 7);
+        EXPECT_EQ(r.top + r.bottom, b.top + b.bottom) << "centred on the bullet";
+        EXPECT_EQ(r.left + r.right, b.left + b.right) << "centred on the bullet";
+        for (int row = 0; row < builtIn.rows; ++row) {
+            EXPECT_EQ(ring[row] & bullet[row], 0) << "the bullet fits in the hole, row " << row;
+        }
+    }
+}
+
+TEST(GlyphData, InverseBulletAndCircleInvertTheWholeCell) {
+    const std::pair<char32_t, char32_t> pairs[] = {{U'◘', U'•'}, {U'◙', U'○'}};
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        for (auto [inverse, glyph] : pairs) {
+            const auto a = bitmapOf(builtIn, byteOf(inverse));
+            const auto b = bitmapOf(builtIn, byteOf(glyph));
+            for (int row = 0; row < builtIn.rows; ++row) {
+                EXPECT_EQ(a[row] ^ b[row], 0xFF) << builtIn.name << " U+" << std::hex
+                                                 << unsigned(inverse) << " row " << std::dec << row;
+            }
         }
     }
 }

@@ -274,8 +274,8 @@ const GlyphSource glyphSources8x16[256] = {
     {"FullCyrSlav-VGA16", 0x2660, 178},  // 0x06
     {"Uni2-VGA16", 0x2022, 7},  // 0x07
     {"FullCyrSlav-VGA16", 0x25D8, 188},  // 0x08
-    {"FullCyrSlav-VGA16", 0x25CB, 187},  // 0x09
-    {"FullCyrSlav-VGA16", 0x25D9, 189},  // 0x0A
+    {nullptr, 0, -1},  // 0x09 drawn by hand
+    {nullptr, 0, -1},  // 0x0A drawn as the inverse of 0x09
     {"FullCyrSlav-VGA16", 0x2642, 159},  // 0x0B
     {"FullCyrSlav-VGA16", 0x2640, 149},  // 0x0C
     {"FullCyrSlav-VGA16", 0x266A, 183},  // 0x0D
@@ -295,8 +295,8 @@ const GlyphSource glyphSources8x16[256] = {
     {"FullCyrSlav-VGA16", 0x2190, 27},  // 0x1B
     {"FullCyrSlav-VGA16", 0x221F, 127},  // 0x1C
     {"FullCyrSlav-VGA16", 0x2194, 29},  // 0x1D
-    {"FullCyrSlav-VGA16", 0x25B2, 185},  // 0x1E
-    {"FullCyrSlav-VGA16", 0x25BC, 186},  // 0x1F
+    {nullptr, 0, -1},  // 0x1E drawn by hand
+    {nullptr, 0, -1},  // 0x1F drawn by hand
     {"Uni2-VGA16", 0x0020, 32},  // 0x20
     {"Uni2-VGA16", 0x0021, 33},  // 0x21
     {"Uni2-VGA16", 0x0022, 34},  // 0x22
@@ -488,7 +488,7 @@ const GlyphSource glyphSources8x16[256] = {
     {"FullCyrSlav-VGA16", 0x2584, 455},  // 0xDC
     {"FullCyrSlav-VGA16", 0x258C, 237},  // 0xDD
     {"FullCyrSlav-VGA16", 0x2590, 456},  // 0xDE
-    {"FullCyrSlav-VGA16", 0x2580, 454},  // 0xDF
+    {nullptr, 0, -1},  // 0xDF drawn as the inverse of 0xDC
     {"Uni2-VGA16", 0x03B1, 224},  // 0xE0
     {"Uni2-VGA16", 0x00DF, 225},  // 0xE1
     {"Uni2-VGA16", 0x0393, 226},  // 0xE2
