@@ -221,5 +221,179 @@ TEST(GlyphData, GreekCapitalsAreWholeLetters) {
     }
 }
 
+// The columns with ink in a row, and the rows with ink in a column.
+std::vector<int> inkInRow(const std::vector<unsigned char>& bitmap, int row) {
+    std::vector<int> columns;
+    for (int column = 0; column < 8; ++column) {
+        if (bitmap[row] & 0x80 >> column) {
+            columns.push_back(column);
+        }
+    }
+    return columns;
+}
+
+std::vector<int> inkInColumn(const std::vector<unsigned char>& bitmap, int column) {
+    std::vector<int> rows;
+    for (int row = 0; row < int(bitmap.size()); ++row) {
+        if (bitmap[row] & 0x80 >> column) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+// The smallest rectangle holding a glyph's ink, edges included.
+struct InkBounds {
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+};
+
+InkBounds inkBounds(const std::vector<unsigned char>& bitmap) {
+    InkBounds bounds;
+    for (int row = 0; row < int(bitmap.size()); ++row) {
+        for (int column : inkInRow(bitmap, row)) {
+            if (bounds.top < 0) {
+                bounds = {row, row, column, column};
+            }
+            bounds.bottom = row;
+            bounds.left = std::min(bounds.left, column);
+            bounds.right = std::max(bounds.right, column);
+        }
+    }
+    return bounds;
+}
+
+// The arms of a box-drawing character: none, a single or a double line.
+enum Arm { N, S, D };
+
+struct BoxGlyph {
+    char32_t codePoint;
+    Arm top, bottom, left, right;
+};
+
+const BoxGlyph boxGlyphs[] = {
+    {U'─', N, N, S, S}, {U'│', S, S, N, N}, {U'┌', N, S, N, S}, {U'┐', N, S, S, N},
+    {U'└', S, N, N, S}, {U'┘', S, N, S, N}, {U'├', S, S, N, S}, {U'┤', S, S, S, N},
+    {U'┬', N, S, S, S}, {U'┴', S, N, S, S}, {U'┼', S, S, S, S}, {U'═', N, N, D, D},
+    {U'║', D, D, N, N}, {U'╒', N, S, N, D}, {U'╓', N, D, N, S}, {U'╔', N, D, N, D},
+    {U'╕', N, S, D, N}, {U'╖', N, D, S, N}, {U'╗', N, D, D, N}, {U'╘', S, N, N, D},
+    {U'╙', D, N, N, S}, {U'╚', D, N, N, D}, {U'╛', S, N, D, N}, {U'╜', D, N, S, N},
+    {U'╝', D, N, D, N}, {U'╞', S, S, N, D}, {U'╟', D, D, N, S}, {U'╠', D, D, N, D},
+    {U'╡', S, S, D, N}, {U'╢', D, D, S, N}, {U'╣', D, D, D, N}, {U'╤', N, S, D, D},
+    {U'╥', N, D, S, S}, {U'╦', N, D, D, D}, {U'╧', S, N, D, D}, {U'╨', D, N, S, S},
+    {U'╩', D, N, D, D}, {U'╪', S, S, D, D}, {U'╫', D, D, S, S}, {U'╬', D, D, D, D},
+};
+
+// Where each kind of line crosses the cell edges in a font: vertical lines
+// with 2 px stems, the double line's two a pixel apart; horizontal lines at
+// the middle of the cell.
+struct StraightLines {
+    int rows;
+    std::vector<int> columns[3];
+    std::vector<int> rowsAtSide[3];
+};
+
+const StraightLines straightLines[] = {
+    {8, {{}, {3, 4}, {2, 3, 5, 6}}, {{}, {4}, {2, 4}}},
+    {16, {{}, {3, 4}, {2, 3, 5, 6}}, {{}, {7}, {6, 8}}},
+};
+
+TEST(GlyphData, BoxGlyphsJoinTheirNeighboursAtEveryEdge) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        const StraightLines& lines = builtIn.rows == 8 ? straightLines[0] : straightLines[1];
+        ASSERT_EQ(lines.rows, builtIn.rows);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char32_t codePoint = cp437CodePoints[byte];
+            if (codePoint < 0x2500 || codePoint > 0x256C) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(builtIn.name) + " byte " + std::to_string(byte));
+            const auto box =
+                std::find_if(std::begin(boxGlyphs), std::end(boxGlyphs),
+                             [&](const BoxGlyph& b) { return b.codePoint == codePoint; });
+            ASSERT_NE(box, std::end(boxGlyphs)) << "no arms listed for this box glyph";
+            const auto bitmap = bitmapOf(builtIn, byte);
+            EXPECT_EQ(inkInRow(bitmap, 0), lines.columns[box->top]) << "top edge";
+            EXPECT_EQ(inkInRow(bitmap, builtIn.rows - 1), lines.columns[box->bottom])
+                << "bottom edge";
+            EXPECT_EQ(inkInColumn(bitmap, 0), lines.rowsAtSide[box->left]) << "left edge";
+            EXPECT_EQ(inkInColumn(bitmap, 7), lines.rowsAtSide[box->right]) << "right edge";
+        }
+    }
+}
+
+TEST(GlyphData, BlocksFillTheirPartOfTheCellExactly) {
+    // Each row of the cell's upper half, and of its lower half.
+    const struct {
+        int byte;
+        unsigned char upper, lower;
+    } blocks[] = {
+        {0xDB, 0xFF, 0xFF}, {0xDC, 0x00, 0xFF}, {0xDF, 0xFF, 0x00},
+        {0xDD, 0xF0, 0xF0}, {0xDE, 0x0F, 0x0F},
+    };
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        for (const auto& block : blocks) {
+            const auto bitmap = bitmapOf(builtIn, block.byte);
+            for (int row = 0; row < builtIn.rows; ++row) {
+                EXPECT_EQ(bitmap[row], row < builtIn.rows / 2 ? block.upper : block.lower)
+                    << builtIn.name << " byte " << block.byte << " row " << row;
+            }
+        }
+    }
+}
+
+TEST(GlyphData, UpAndDownTrianglesShareTheirRows) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        SCOPED_TRACE(builtIn.name);
+        const auto up = bitmapOf(builtIn, byteOf(U'▲'));
+        const auto down = bitmapOf(builtIn, byteOf(U'▼'));
+        const InkBounds upBounds = inkBounds(up);
+        const InkBounds downBounds = inkBounds(down);
+        ASSERT_GE(upBounds.top, 0);
+        EXPECT_EQ(downBounds.top, upBounds.top);
+        EXPECT_EQ(downBounds.bottom, upBounds.bottom);
+        // Within those rows, one is the other upside down.
+        for (int row = upBounds.top; row <= upBounds.bottom; ++row) {
+            EXPECT_EQ(down[row], up[upBounds.top + upBounds.bottom - row]) << "row " << row;
+        }
+    }
+}
+
+TEST(GlyphData, WhiteCircleIsARingAroundTheBullet) {
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        SCOPED_TRACE(builtIn.name);
+        const auto ring = bitmapOf(builtIn, byteOf(U'○'));
+        const auto bullet = bitmapOf(builtIn, byteOf(U'•'));
+        const InkBounds r = inkBounds(ring);
+        const InkBounds b = inkBounds(bullet);
+        EXPECT_EQ(r.bottom - r.top, r.right - r.left) << "as tall as wide";
+        EXPECT_GT(r.top, 0);
+        EXPECT_LT(r.bottom, builtIn.rows - 1);
+        EXPECT_GT(r.left, 0);
+        EXPECT_LT(r.right, 7);
+        EXPECT_EQ(r.top + r.bottom, b.top + b.bottom) << "centred on the bullet";
+        EXPECT_EQ(r.left + r.right, b.left + b.right) << "centred on the bullet";
+        for (int row = 0; row < builtIn.rows; ++row) {
+            EXPECT_EQ(ring[row] & bullet[row], 0) << "the bullet fits in the hole, row " << row;
+        }
+    }
+}
+
+TEST(GlyphData, InverseBulletAndCircleInvertTheWholeCell) {
+    const std::pair<char32_t, char32_t> pairs[] = {{U'◘', U'•'}, {U'◙', U'○'}};
+    for (const BuiltInFont& builtIn : builtInFonts) {
+        for (auto [inverse, glyph] : pairs) {
+            const auto a = bitmapOf(builtIn, byteOf(inverse));
+            const auto b = bitmapOf(builtIn, byteOf(glyph));
+            for (int row = 0; row < builtIn.rows; ++row) {
+                EXPECT_EQ(a[row] ^ b[row], 0xFF) << builtIn.name << " U+" << std::hex
+                                                 << unsigned(inverse) << " row " << std::dec << row;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillmoss

@@ -187,16 +187,16 @@ const GlyphSource glyphSources8x8[256] = {
     {"Uni2-VGA8", 0x2593, 255},  // 0xB2
     {"FullCyrSlav-VGA8", 0x2502, 179},  // 0xB3
     {"FullCyrSlav-VGA8", 0x2524, 180},  // 0xB4
-    {"FullCyrSlav-VGA8", 0x2561, 181},  // 0xB5
-    {"FullCyrSlav-VGA8", 0x2562, 182},  // 0xB6
-    {"FullCyrSlav-VGA8", 0x2556, 183},  // 0xB7
-    {"FullCyrSlav-VGA8", 0x2555, 184},  // 0xB8
+    {nullptr, 0, -1},  // 0xB5 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xB6 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xB7 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xB8 drawn from the straight lines
     {"FullCyrSlav-VGA8", 0x2563, 185},  // 0xB9
     {"FullCyrSlav-VGA8", 0x2551, 186},  // 0xBA
     {"FullCyrSlav-VGA8", 0x2557, 187},  // 0xBB
     {"FullCyrSlav-VGA8", 0x255D, 188},  // 0xBC
-    {"FullCyrSlav-VGA8", 0x255C, 189},  // 0xBD
-    {"FullCyrSlav-VGA8", 0x255B, 190},  // 0xBE
+    {nullptr, 0, -1},  // 0xBD drawn from the straight lines
+    {nullptr, 0, -1},  // 0xBE drawn from the straight lines
     {"FullCyrSlav-VGA8", 0x2510, 191},  // 0xBF
     {"FullCyrSlav-VGA8", 0x2514, 192},  // 0xC0
     {"FullCyrSlav-VGA8", 0x2534, 193},  // 0xC1
@@ -204,8 +204,8 @@ const GlyphSource glyphSources8x8[256] = {
     {"FullCyrSlav-VGA8", 0x251C, 195},  // 0xC3
     {"FullCyrSlav-VGA8", 0x2500, 196},  // 0xC4
     {"FullCyrSlav-VGA8", 0x253C, 197},  // 0xC5
-    {"FullCyrSlav-VGA8", 0x255E, 198},  // 0xC6
-    {"FullCyrSlav-VGA8", 0x255F, 199},  // 0xC7
+    {nullptr, 0, -1},  // 0xC6 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xC7 drawn from the straight lines
     {"FullCyrSlav-VGA8", 0x255A, 200},  // 0xC8
     {"FullCyrSlav-VGA8", 0x2554, 201},  // 0xC9
     {"FullCyrSlav-VGA8", 0x2569, 202},  // 0xCA
@@ -213,16 +213,16 @@ const GlyphSource glyphSources8x8[256] = {
     {"FullCyrSlav-VGA8", 0x2560, 204},  // 0xCC
     {"FullCyrSlav-VGA8", 0x2550, 205},  // 0xCD
     {"FullCyrSlav-VGA8", 0x256C, 206},  // 0xCE
-    {"FullCyrSlav-VGA8", 0x2567, 207},  // 0xCF
-    {"FullCyrSlav-VGA8", 0x2568, 208},  // 0xD0
-    {"FullCyrSlav-VGA8", 0x2564, 209},  // 0xD1
-    {"FullCyrSlav-VGA8", 0x2565, 210},  // 0xD2
-    {"FullCyrSlav-VGA8", 0x2559, 211},  // 0xD3
-    {"FullCyrSlav-VGA8", 0x2558, 212},  // 0xD4
-    {"FullCyrSlav-VGA8", 0x2552, 213},  // 0xD5
-    {"FullCyrSlav-VGA8", 0x2553, 214},  // 0xD6
-    {"FullCyrSlav-VGA8", 0x256B, 215},  // 0xD7
-    {"FullCyrSlav-VGA8", 0x256A, 216},  // 0xD8
+    {nullptr, 0, -1},  // 0xCF drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD0 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD1 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD2 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD3 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD4 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD5 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD6 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD7 drawn from the straight lines
+    {nullptr, 0, -1},  // 0xD8 drawn from the straight lines
     {"FullCyrSlav-VGA8", 0x2518, 217},  // 0xD9
     {"FullCyrSlav-VGA8", 0x250C, 218},  // 0xDA
     {"Uni2-VGA8", 0x2588, 219},  // 0xDB
@@ -274,8 +274,8 @@ const GlyphSource glyphSources8x16[256] = {
     {"FullCyrSlav-VGA16", 0x2660, 178},  // 0x06
     {"Uni2-VGA16", 0x2022, 7},  // 0x07
     {"FullCyrSlav-VGA16", 0x25D8, 188},  // 0x08
-    {"FullCyrSlav-VGA16", 0x25CB, 187},  // 0x09
-    {"FullCyrSlav-VGA16", 0x25D9, 189},  // 0x0A
+    {nullptr, 0, -1},  // 0x09 drawn by hand
+    {nullptr, 0, -1},  // 0x0A drawn as the inverse of 0x09
     {"FullCyrSlav-VGA16", 0x2642, 159},  // 0x0B
     {"FullCyrSlav-VGA16", 0x2640, 149},  // 0x0C
     {"FullCyrSlav-VGA16", 0x266A, 183},  // 0x0D
@@ -295,8 +295,8 @@ const GlyphSource glyphSources8x16[256] = {
     {"FullCyrSlav-VGA16", 0x2190, 27},  // 0x1B
     {"FullCyrSlav-VGA16", 0x221F, 127},  // 0x1C
     {"FullCyrSlav-VGA16", 0x2194, 29},  // 0x1D
-    {"FullCyrSlav-VGA16", 0x25B2, 185},  // 0x1E
-    {"FullCyrSlav-VGA16", 0x25BC, 186},  // 0x1F
+    {nullptr, 0, -1},  // 0x1E drawn by hand
+    {nullptr, 0, -1},  // 0x1F drawn by hand
     {"Uni2-VGA16", 0x0020, 32},  // 0x20
     {"Uni2-VGA16", 0x0021, 33},  // 0x21
     {"Uni2-VGA16", 0x0022, 34},  // 0x22
@@ -488,7 +488,7 @@ const GlyphSource glyphSources8x16[256] = {
     {"FullCyrSlav-VGA16", 0x2584, 455},  // 0xDC
     {"FullCyrSlav-VGA16", 0x258C, 237},  // 0xDD
     {"FullCyrSlav-VGA16", 0x2590, 456},  // 0xDE
-    {"FullCyrSlav-VGA16", 0x2580, 454},  // 0xDF
+    {nullptr, 0, -1},  // 0xDF drawn as the inverse of 0xDC
     {"Uni2-VGA16", 0x03B1, 224},  // 0xE0
     {"Uni2-VGA16", 0x00DF, 225},  // 0xE1
     {"Uni2-VGA16", 0x0393, 226},  // 0xE2
