@@ -88,6 +88,9 @@ std::string describeGeminiFailure(const GeminiResponse& response, const std::str
             // There is no prompt to accept the new key, so say how to.
             return "certificate changed for " + hostPort + " (remove its line from " +
                    knownHostsPath() + " to trust the new one)";
+        case GeminiFailure::knownHostsUnreadable:
+            return "cannot read known hosts (" + response.detail +
+                   "): certificates cannot be checked";
         case GeminiFailure::badHeader:
             return "not a Gemini answer from " + hostPort;
         case GeminiFailure::headerTooLong:
@@ -118,8 +121,8 @@ std::string describeGeminiRefusal(const GeminiResponse& response) {
 }
 
 std::string describeKnownHostsWriteFailure(const GeminiResponse& response) {
-    return "cannot write " + knownHostsPath() + ": the certificate of " +
-           response.certificate.hostPort + " is not stored";
+    return "cannot write " + knownHostsPath() + " (" + response.knownHostsWriteFailure +
+           "): the certificate of " + response.certificate.hostPort + " is not stored";
 }
 
 std::string describeWriteFailure(const std::string& what, int error) {

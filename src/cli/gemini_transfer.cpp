@@ -23,7 +23,7 @@ GeminiResponse request(const std::string& url, std::string& failure) {
     GeminiResponse response = fetchGemini(url, nullptr);
     if (response.failure != GeminiFailure::none) {
         failure = describeGeminiFailure(response, url);
-    } else if (response.knownHostsWriteFailed) {
+    } else if (!response.knownHostsWriteFailure.empty()) {
         std::fprintf(stderr, "cli: %s\n", describeKnownHostsWriteFailure(response).c_str());
     }
     return response;

@@ -99,9 +99,9 @@ bool loadGeminiPage(const std::string& url) {
         postMessage(fetchFailureMessage(refused));
         return false;
     }
-    if (response.knownHostsWriteFailed) {
-        postMessage("Cannot write " + knownHostsPath() + ": the certificate of " +
-                    response.certificate.hostPort + " is not stored");
+    if (!response.knownHostsWriteFailure.empty()) {
+        postMessage("Cannot write " + knownHostsPath() + " (" + response.knownHostsWriteFailure +
+                    "): the certificate of " + response.certificate.hostPort + " is not stored");
     }
     pageState.clear();
     // Without a redirect the address keeps its fragment.
@@ -126,8 +126,13 @@ void trustRefusedCertificate() {
         postMessage("No changed certificate to trust");
         return;
     }
-    if (!trustKnownHost(refusedCertificate)) {
-        postMessage("Cannot write " + knownHostsPath());
+    StoreUpdate trusted = trustKnownHost(refusedCertificate);
+    if (trusted.outcome == StoreUpdateOutcome::cannotRead) {
+        postMessage(unreadableKnownHostsMessage(trusted.reason));
+        return;
+    }
+    if (!trusted.ok()) {
+        postMessage("Cannot write " + knownHostsPath() + " (" + trusted.reason + ")");
         return;
     }
     std::string url = std::move(refusedCertificateUrl);

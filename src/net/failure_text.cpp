@@ -14,6 +14,10 @@ std::string groupedNumber(std::uint64_t n) {
     return digits;
 }
 
+std::string unreadableKnownHostsMessage(const std::string& reason) {
+    return "Cannot read known hosts (" + reason + "): certificates cannot be checked";
+}
+
 std::string fetchFailureMessage(const FetchResult& result) {
     const std::string& host = result.host;
     switch (result.failure) {
@@ -59,6 +63,7 @@ FetchFailure fetchFailureOf(GeminiFailure failure) {
         case GeminiFailure::certificateExpired:
         case GeminiFailure::certificateNotYetValid:
         case GeminiFailure::certificateChanged:
+        case GeminiFailure::knownHostsUnreadable:
             return FetchFailure::certificate;
         case GeminiFailure::bodyTooLarge:
             return FetchFailure::tooLarge;
@@ -95,6 +100,8 @@ std::string geminiFailureMessage(const GeminiResponse& response, const std::stri
             return "Certificate not yet valid: " + host;
         case GeminiFailure::certificateChanged:
             return "Certificate changed for " + host + ": :trust to accept it";
+        case GeminiFailure::knownHostsUnreadable:
+            return unreadableKnownHostsMessage(response.detail);
         case GeminiFailure::badHeader:
             return "Not a Gemini answer: " + host;
         case GeminiFailure::headerTooLong:
@@ -144,6 +151,8 @@ std::string geminiFailureReason(const GeminiResponse& response) {
             return "certificate not yet valid";
         case GeminiFailure::certificateChanged:
             return "certificate changed";
+        case GeminiFailure::knownHostsUnreadable:
+            return "cannot read known hosts: " + response.detail;
         case GeminiFailure::badHeader:
         case GeminiFailure::headerTooLong:
             return "not a Gemini answer";

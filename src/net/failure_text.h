@@ -24,6 +24,10 @@ std::string fetchFailureMessage(const FetchResult& result);
 // Empty for a 2x answer.
 std::string geminiFailureMessage(const GeminiResponse& response, const std::string& url);
 
+// That no certificate can be checked, since the known hosts are there but
+// cannot be read for reason.
+std::string unreadableKnownHostsMessage(const std::string& reason);
+
 // A few words saying why a Gemini download brought nothing to save, as for
 // transferFailureReason: "certificate changed", "51 Not found"; empty for a
 // 2x answer.

@@ -66,7 +66,13 @@ GeminiFailure checkCertificate(SSL* ssl, const std::string& hostPort, GeminiResp
         return GeminiFailure::certificateExpired;
     }
     KnownHostCheck check = checkKnownHost(seen, std::int64_t(std::time(nullptr)));
-    response.knownHostsWriteFailed = check.writeFailed;
+    if (check.store.outcome == StoreUpdateOutcome::cannotRead) {
+        response.detail = check.store.reason;
+        return GeminiFailure::knownHostsUnreadable;
+    }
+    if (check.store.outcome == StoreUpdateOutcome::cannotWrite) {
+        response.knownHostsWriteFailure = check.store.reason;
+    }
     return check.accepted ? GeminiFailure::none : GeminiFailure::certificateChanged;
 }
 

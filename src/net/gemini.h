@@ -30,6 +30,7 @@ enum class GeminiFailure {
     certificateExpired,      // the server's certificate is past its notAfter
     certificateNotYetValid,  // the server's certificate is before its notBefore
     certificateChanged,      // another key than the stored one, which has not expired
+    knownHostsUnreadable,    // the known hosts are there but cannot be read; detail says why
     badHeader,               // the answer does not start with a valid header line
     headerTooLong,           // no line end within maxGeminiHeaderBytes
     bodyTooLarge,            // the body passes GeminiLimits::maxBodyBytes
@@ -57,8 +58,10 @@ struct GeminiResponse {
     // What the server presented, once the handshake is done: the argument
     // for trustKnownHost after certificateChanged.
     KnownHost certificate;
-    bool knownHostsWriteFailed = false;  // accepted, but the store was not updated
-    std::string detail;                  // the TLS library's or resolver's reason, if any
+    // Accepted, but the known hosts could not be updated: why.
+    std::string knownHostsWriteFailure;
+    // The TLS library's, the resolver's or the known hosts' reason, if any.
+    std::string detail;
 };
 
 // Asked at least every 100 ms while a request waits; false cancels it. An

@@ -1,25 +1,18 @@
 #include "net/known_hosts.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
-#include <mutex>
-
-#include "net/local_file.h"
+#include <functional>
+#include <unordered_map>
 
 namespace quillmoss {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Fetches on several threads may meet new hosts at once; each update reads
-// and rewrites the whole file.
-std::mutex storeMutex;
 
 bool isLowerHex(std::string_view text) {
     for (char c : text) {
@@ -38,29 +31,6 @@ std::string_view takeWord(std::string_view& line) {
     return word;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
-// Makes the rename itself durable.
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // A host whose line would not read back is never stored.
 bool isStorable(const KnownHost& host) {
     std::optional<KnownHost> back = parseKnownHostLine(formatKnownHostLine(host));
@@ -76,42 +46,50 @@ std::vector<KnownHost>::iterator findHost(std::vector<KnownHost>& hosts,
     return it;
 }
 
-std::vector<KnownHost> parseKnownHosts(std::string_view text) {
-    std::vector<KnownHost> hosts;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        if (std::optional<KnownHost> host = parseKnownHostLine(line)) {
-            // A host listed twice keeps its last line, as a rewrite would.
-            auto same = findHost(hosts, host->hostPort);
-            if (same != hosts.end()) {
-                *same = std::move(*host);
-            } else {
-                hosts.push_back(std::move(*host));
-            }
-        }
+enum class Verdict { refuse, keep, store };
+
+// What a store holding hosts makes of the certificate seen; for store, hosts
+// is changed to hold it.
+Verdict judge(std::vector<KnownHost>& hosts, const KnownHost& seen, std::int64_t now) {
+    auto stored = findHost(hosts, seen.hostPort);
+    if (stored == hosts.end()) {
+        hosts.push_back(seen);
+        return Verdict::store;
     }
-    return hosts;
+    if (stored->fingerprint != seen.fingerprint && stored->notAfter > now) {
+        return Verdict::refuse;
+    }
+    if (stored->fingerprint == seen.fingerprint && stored->notAfter == seen.notAfter) {
+        return Verdict::keep;
+    }
+    *stored = seen;
+    return Verdict::store;
 }
 
-// The hosts stored at path; false when the file is there but cannot be read,
-// so that rewriting it would lose them.
-bool loadHosts(const std::string& path, std::vector<KnownHost>& hosts) {
+// Applies change to the hosts of the store at path under its lock, on what
+// the file holds then; change returns false to leave the store as it is.
+StoreUpdate changeKnownHosts(const std::string& path,
+                             const std::function<bool(std::vector<KnownHost>&)>& change) {
     if (path.empty()) {
-        return false;
+        return {StoreUpdateOutcome::cannotWrite, "neither XDG_DATA_HOME nor HOME is set"};
     }
-    LocalFileError error = LocalFileError::none;
-    std::optional<std::string> bytes = readLocalFile(path, maxKnownHostsBytes, &error);
-    if (!bytes) {
-        return error == LocalFileError::missing;
+    std::string unparsed;
+    StoreUpdate update = updateStoreFile(
+        path, maxKnownHostsBytes, [&](const std::string& current) -> std::optional<std::string> {
+            KnownHostsRead read = parseKnownHosts(current);
+            if (!read.ok) {
+                unparsed = read.reason;
+                return std::nullopt;
+            }
+            if (!change(read.hosts)) {
+                return std::nullopt;
+            }
+            return formatKnownHosts(read.hosts);
+        });
+    if (!unparsed.empty()) {
+        update = {StoreUpdateOutcome::cannotRead, unparsed};
     }
-    hosts = parseKnownHosts(*bytes);
-    return true;
+    return update;
 }
 
 }  // namespace
@@ -151,79 +129,106 @@ std::string formatKnownHostLine(const KnownHost& host) {
     return host.hostPort + ' ' + host.fingerprint + ' ' + std::to_string(host.notAfter);
 }
 
-std::vector<KnownHost> readKnownHosts(const std::string& path) {
-    std::optional<std::string> bytes = readLocalFile(path, maxKnownHostsBytes);
-    return bytes ? parseKnownHosts(*bytes) : std::vector<KnownHost>();
+KnownHostsRead parseKnownHosts(std::string_view text) {
+    KnownHostsRead read;
+    std::unordered_map<std::string_view, std::size_t> where;
+    std::size_t lines = std::size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    read.hosts.reserve(lines);
+    where.reserve(lines);
+    std::string_view rest = text;
+    for (std::size_t number = 1; !rest.empty(); ++number) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.empty()) {
+            continue;
+        }
+        std::optional<KnownHost> host = parseKnownHostLine(line);
+        if (!host) {
+            read.hosts.clear();
+            read.reason = "bad line " + std::to_string(number);
+            return read;
+        }
+        // A host listed twice keeps its last line, as a rewrite would. The
+        // key is the host in text, which outlives the map.
+        auto [at, added] = where.try_emplace(line.substr(0, line.find(' ')), read.hosts.size());
+        if (added) {
+            read.hosts.push_back(std::move(*host));
+        } else {
+            read.hosts[at->second] = std::move(*host);
+        }
+    }
+    read.ok = true;
+    return read;
 }
 
-bool writeKnownHosts(const std::string& path, const std::vector<KnownHost>& hosts) {
-    if (path.empty()) {
-        return false;
-    }
-    fs::path target(path);
-    fs::path folder = target.parent_path();
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        return false;
-    }
+std::string formatKnownHosts(const std::vector<KnownHost>& hosts) {
     std::string text;
     for (const KnownHost& host : hosts) {
         text += formatKnownHostLine(host);
         text += '\n';
     }
-    std::string temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+    return text;
+}
+
+KnownHostsRead readKnownHosts(const std::string& path) {
+    StoreRead file = readStoreFile(path, maxKnownHostsBytes);
+    if (!file.ok) {
+        KnownHostsRead read;
+        read.reason = std::move(file.reason);
+        return read;
     }
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
+    return parseKnownHosts(file.content);
 }
 
 KnownHostCheck checkKnownHost(const KnownHost& seen, std::int64_t now) {
-    std::lock_guard lock(storeMutex);
-    std::string path = knownHostsPath();
-    std::vector<KnownHost> hosts;
-    bool loaded = loadHosts(path, hosts);
-    auto stored = findHost(hosts, seen.hostPort);
     KnownHostCheck check;
-    if (stored != hosts.end() && stored->fingerprint != seen.fingerprint &&
-        stored->notAfter > now) {
+    std::string path = knownHostsPath();
+    // Most checks meet a known host and need no lock: a rename replaces the
+    // file whole, so a read sees the old or the new one.
+    KnownHostsRead read = readKnownHosts(path);
+    if (!read.ok) {
+        check.store = {StoreUpdateOutcome::cannotRead, read.reason};
         return check;
     }
-    check.accepted = true;
-    if (stored == hosts.end()) {
-        hosts.push_back(seen);
-    } else if (stored->fingerprint != seen.fingerprint || stored->notAfter != seen.notAfter) {
-        *stored = seen;
-    } else {
+    Verdict verdict = judge(read.hosts, seen, now);
+    check.accepted = verdict != Verdict::refuse;
+    if (verdict != Verdict::store) {
         return check;
     }
-    check.writeFailed = !loaded || !isStorable(seen) || !writeKnownHosts(path, hosts);
+    if (!isStorable(seen)) {
+        check.store = {StoreUpdateOutcome::cannotWrite, "not a host name that can be stored"};
+        return check;
+    }
+    // Another process may have changed the store since: the verdict under the
+    // lock is the one that counts. When the store cannot be written, the one
+    // before stands.
+    bool accepted = check.accepted;
+    check.store = changeKnownHosts(path, [&](std::vector<KnownHost>& hosts) {
+        Verdict again = judge(hosts, seen, now);
+        accepted = again != Verdict::refuse;
+        return again == Verdict::store;
+    });
+    check.accepted = check.store.outcome != StoreUpdateOutcome::cannotRead && accepted;
     return check;
 }
 
-bool trustKnownHost(const KnownHost& seen) {
-    std::lock_guard lock(storeMutex);
-    std::string path = knownHostsPath();
-    std::vector<KnownHost> hosts;
-    if (!isStorable(seen) || !loadHosts(path, hosts)) {
-        return false;
+StoreUpdate trustKnownHost(const KnownHost& seen) {
+    if (!isStorable(seen)) {
+        return {StoreUpdateOutcome::cannotWrite, "not a host name that can be stored"};
     }
-    auto stored = findHost(hosts, seen.hostPort);
-    if (stored == hosts.end()) {
-        hosts.push_back(seen);
-    } else {
-        *stored = seen;
-    }
-    return writeKnownHosts(path, hosts);
+    return changeKnownHosts(knownHostsPath(), [&seen](std::vector<KnownHost>& hosts) {
+        auto stored = findHost(hosts, seen.hostPort);
+        if (stored == hosts.end()) {
+            hosts.push_back(seen);
+        } else {
+            *stored = seen;
+        }
+        return true;
+    });
 }
 
 }  // namespace quillmoss

@@ -6,14 +6,16 @@
 //
 //     HOST:PORT SHA256-OF-THE-PUBLIC-KEY-IN-HEX NOT-AFTER-IN-SECONDS-SINCE-1970
 //
-// The file is always replaced whole, by a rename, so a crash never leaves
-// half of it behind.
+// The file is changed through the store module (base/store_file.h): under a
+// lock, replaced whole by a rename, written through a symlink.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/store_file.h"
 
 namespace quillmoss {
 
@@ -23,8 +25,9 @@ struct KnownHost {
     std::int64_t notAfter = 0;  // the certificate's expiry, seconds since 1970 UTC
 };
 
-// No known_hosts file is read when larger.
-inline constexpr std::size_t maxKnownHostsBytes = 1 << 20;
+// The store is read whole or not at all, up to this size: room for far more
+// than 100,000 hosts.
+inline constexpr std::size_t maxKnownHostsBytes = std::size_t(16) << 20;
 
 // $XDG_DATA_HOME/quillmoss/known_hosts, else ~/.local/share/quillmoss/known_hosts
 // (an XDG_DATA_HOME that is not absolute counts as unset); empty when
@@ -35,30 +38,41 @@ std::string knownHostsPath();
 std::optional<KnownHost> parseKnownHostLine(std::string_view line);
 std::string formatKnownHostLine(const KnownHost& host);
 
-// The hosts in the file at path. A missing, unreadable, oversized or
-// non-regular file holds none; lines that cannot be parsed are skipped.
-std::vector<KnownHost> readKnownHosts(const std::string& path);
+struct KnownHostsRead {
+    bool ok = false;  // the store was read whole; one that is not there holds no host
+    std::vector<KnownHost> hosts;
+    std::string reason;  // otherwise why not: "permission denied", "bad line 3", ...
+};
 
-// Replaces the file at path by one holding hosts: a temporary file in the
-// same folder (made, with the folders above, when missing), synced, then
-// renamed over the old one. False when any step fails; the old file is
-// untouched then.
-bool writeKnownHosts(const std::string& path, const std::vector<KnownHost>& hosts);
+// The hosts of a store's text, a host listed twice with its last line. Every
+// line but an empty one must be a host line: one that is not may have been
+// meant for any host, so a store holding it is not read at all.
+KnownHostsRead parseKnownHosts(std::string_view text);
+std::string formatKnownHosts(const std::vector<KnownHost>& hosts);
+
+// The hosts in the file at path: none when there is no file; not ok when it
+// is there but is not a regular file of at most maxKnownHostsBytes that
+// parses whole.
+KnownHostsRead readKnownHosts(const std::string& path);
 
 struct KnownHostCheck {
-    bool accepted = false;     // false: the host presented another key than the stored one
-    bool writeFailed = false;  // accepted, but the store could not be updated
+    bool accepted = false;  // false: another key than the stored one, or an unreadable store
+    // What became of the store: cannotRead when it is there but cannot be
+    // read whole, so that no certificate can be checked (never accepted);
+    // cannotWrite when the certificate was accepted but could not be stored.
+    StoreUpdate store;
 };
 
 // Checks the certificate a host presented against the store at
 // knownHostsPath(), now being seconds since 1970: a host met for the first
 // time is stored; a known one must present the stored key, unless the stored
 // certificate has expired by now, when the new one replaces it. A new expiry
-// with the same key is stored too.
+// with the same key is stored too. The store is changed under its lock, after
+// reading it again, so that processes meeting new hosts at once keep them all.
 KnownHostCheck checkKnownHost(const KnownHost& seen, std::int64_t now);
 
-// Stores seen for its host, replacing whatever was stored: the user's answer
-// to a refused changed certificate. False when the store could not be written.
-bool trustKnownHost(const KnownHost& seen);
+// Stores seen for its host, replacing whatever was stored for that host only:
+// the user's answer to a refused changed certificate.
+StoreUpdate trustKnownHost(const KnownHost& seen);
 
 }  // namespace quillmoss

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <thread>
 
 #include "support/gemini_server.h"
 #include "support/loopback_server.h"
@@ -436,6 +440,15 @@ class GeminiCli : public Cli {
     std::string knownHosts() const {
         return test::fileContent(scratch.path() / "quillmoss/known_hosts");
     }
+    // The host of each line of the store, in order.
+    std::vector<std::string> knownHostNames() const {
+        std::vector<std::string> names;
+        std::istringstream lines(knownHosts());
+        for (std::string line; std::getline(lines, line);) {
+            names.push_back(line.substr(0, line.find(' ')));
+        }
+        return names;
+    }
 
     test::ScratchDirectory scratch;
     test::TlsIdentity identity;
@@ -650,7 +663,106 @@ TEST_F(GeminiCli, AnUnwritableStoreIsSaidButTheAnswerStillComes) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "body");
     EXPECT_EQ(run.err, "cli: cannot write " + scratch / "quillmoss/known_hosts" +
-                           ": the certificate of " + server->hostPort() + " is not stored\n");
+                           " (not a directory): the certificate of " + server->hostPort() +
+                           " is not stored\n");
+}
+
+// Each process changes the store under its lock after reading it again, so
+// none loses the host another one stored meanwhile.
+TEST_F(GeminiCli, ProcessesMeetingNewHostsAtOnceKeepThemAll) {
+    constexpr int count = 30;
+    std::vector<std::unique_ptr<GeminiServer>> servers;
+    std::vector<std::string> hosts;
+    for (int i = 0; i < count; ++i) {
+        servers.push_back(answering("20 text/plain\r\nbody"));
+        ASSERT_TRUE(servers.back()->ok());
+        hosts.push_back(servers.back()->hostPort());
+    }
+    std::vector<ProcessOutcome> runs(count);
+    {
+        std::vector<std::jthread> starters;
+        for (int i = 0; i < count; ++i) {
+            starters.emplace_back([&, i] { runs[i] = cli({"-o", servers[i]->url("/")}); });
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(hosts[i]);
+        EXPECT_EQ(runs[i].exitCode, 0);
+        EXPECT_EQ(runs[i].out, "body");
+        EXPECT_EQ(runs[i].err, "");
+    }
+    EXPECT_THAT(knownHostNames(), testing::UnorderedElementsAreArray(hosts));
+}
+
+// Nothing is asked of a server whose certificate cannot be checked.
+TEST_F(GeminiCli, AStoreThatCannotBeReadRefusesTheAnswer) {
+    std::unique_ptr<GeminiServer> server = answering("20 text/plain\r\nbody");
+    ASSERT_TRUE(server->ok());
+    fs::path store = scratch.path() / "quillmoss/known_hosts";
+    std::string line = server->hostPort() + " " + identity.publicKeyFingerprint() + " 9999999999\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0); }, "not a regular file"},
+        {"folder", [&] { fs::create_directory(store); }, "a folder"},
+        {"too large",
+         [&] {
+             std::ofstream(store) << line;
+             fs::resize_file(store, 16 << 20 | 1);
+         },
+         "over 16 MiB"},
+        {"bad line", [&] { std::ofstream(store) << line << "127.0.0.1:1 short 5\n"; },
+         "bad line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(store);
+        fs::create_directories(store.parent_path());
+        c.make();
+        fs::path target = dir_ / "saved.txt";
+        std::ofstream(target) << "kept";
+        for (std::vector<std::string> arguments :
+             {std::vector<std::string>{"-r", server->url("/")},
+              std::vector<std::string>{"-o", server->url("/")},
+              std::vector<std::string>{"-d", server->url("/"), target.string()}}) {
+            SCOPED_TRACE(arguments[0]);
+            ProcessOutcome run = cli(arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "cli: cannot read known hosts (" + c.reason +
+                                   "): certificates cannot be checked\n");
+        }
+        EXPECT_EQ(test::fileContent(target), "kept");
+    }
+    EXPECT_THAT(server->requests(), IsEmpty());
+}
+
+// A store kept in a dotfiles folder stays a link there.
+TEST_F(GeminiCli, ALinkedStoreIsWrittenThroughToItsTarget) {
+    fs::path dotfiles = scratch.path() / "dotfiles";
+    fs::create_directories(dotfiles);
+    fs::create_directories(scratch.path() / "quillmoss");
+    fs::path store = scratch.path() / "quillmoss/known_hosts";
+    fs::create_symlink("../dotfiles/known_hosts", store);
+    std::unique_ptr<GeminiServer> server = answering("20 text/plain\r\nbody");
+    ASSERT_TRUE(server->ok());
+    ProcessOutcome run = cli({"-o", server->url("/")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::is_symlink(store));
+    EXPECT_THAT(knownHostNames(), ElementsAre(server->hostPort()));
+
+    // One that points into a folder that is not there is not followed.
+    fs::remove_all(dotfiles);
+    run = cli({"-o", server->url("/")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "body");
+    EXPECT_EQ(run.err, "cli: cannot write " + store.string() + " (links into a missing folder " +
+                           dotfiles.string() + "): the certificate of " + server->hostPort() +
+                           " is not stored\n");
+    EXPECT_FALSE(fs::exists(dotfiles));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/message_row.h"
@@ -299,11 +303,80 @@ TEST_F(GeminiNavigation, AChangedCertificateIsRefusedUntilTrusted) {
     runCommand("trust");
     EXPECT_EQ(pageState.url, server.url("/next.gmi"));
     EXPECT_EQ(history.current, 2u);
-    std::vector<KnownHost> stored = readKnownHosts(knownHostsPath());
+    std::vector<KnownHost> stored = readKnownHosts(knownHostsPath()).hosts;
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].hostPort, server.hostPort());
     EXPECT_EQ(stored[0].fingerprint, other.publicKeyFingerprint());
     EXPECT_TRUE(navigate(server.url("/page.gmi")));  // the new one is the known one now
+}
+
+// Nothing is asked of a server whose certificate cannot be checked, and the
+// page stays.
+TEST_F(GeminiNavigation, AStoreThatCannotBeReadRefusesEveryPage) {
+    showFirstPage();
+    std::string store = knownHostsPath();
+    std::string stored = test::fileContent(store);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0); }, "not a regular file"},
+        {"folder", [&] { std::filesystem::create_directory(store); }, "a folder"},
+        {"too large",
+         [&] {
+             std::ofstream(store) << stored;
+             std::filesystem::resize_file(store, maxKnownHostsBytes + 1);
+         },
+         "over 16 MiB"},
+        {"bad line", [&] { std::ofstream(store) << stored << "garbage\n"; }, "bad line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(store);
+        c.make();
+        EXPECT_FALSE(navigate(server.url("/next.gmi")));
+        EXPECT_EQ(statusMessage,
+                  "Cannot read known hosts (" + c.reason + "): certificates cannot be checked");
+        EXPECT_EQ(lastLoadFailure, FetchFailure::certificate);
+        expectFirstPageKept();
+        runCommand("trust");
+        EXPECT_EQ(statusMessage, "No changed certificate to trust");
+    }
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(GeminiNavigation, TrustSaysWhenTheStoreCannotBeRead) {
+    showFirstPage();
+    TlsIdentity other;
+    ASSERT_TRUE(other.ok());
+    server.present(other);
+    EXPECT_FALSE(navigate(server.url("/next.gmi")));
+    std::string store = knownHostsPath();
+    std::string stored = test::fileContent(store);
+    std::ofstream(store, std::ios::app) << "garbage\n";
+    runCommand("trust");
+    EXPECT_EQ(statusMessage,
+              "Cannot read known hosts (bad line 2): certificates cannot be checked");
+    expectFirstPageKept();
+
+    // Once the store is mended the change can still be trusted.
+    std::ofstream(store) << stored;
+    runCommand("trust");
+    EXPECT_EQ(pageState.url, server.url("/next.gmi"));
+}
+
+// The page comes; the message says why its host is not remembered.
+TEST_F(GeminiNavigation, AStoreLinkedIntoAMissingFolderIsNotFollowed) {
+    std::string store = knownHostsPath();
+    std::filesystem::create_directories(std::filesystem::path(store).parent_path());
+    std::filesystem::create_symlink(scratch / "gone/known_hosts", store);
+    ASSERT_TRUE(navigate(server.url("/page.gmi")));
+    EXPECT_EQ(statusMessage, "Cannot write " + store + " (links into a missing folder " +
+                                 (scratch / "gone") + "): the certificate of " + server.hostPort() +
+                                 " is not stored");
+    EXPECT_TRUE(std::filesystem::is_symlink(store));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "gone"));
 }
 
 TEST_F(GeminiNavigation, CertificatesOutsideTheirDatesAreRefused) {

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 
 #include "net/gemini.h"
 #include "support/gemini_server.h"
@@ -40,7 +42,7 @@ class GeminiFetch : public testing::Test {
     }
     void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
 
-    std::vector<KnownHost> stored() const { return readKnownHosts(knownHostsPath()); }
+    std::vector<KnownHost> stored() const { return readKnownHosts(knownHostsPath()).hosts; }
 
     test::ScratchDirectory scratch;
     TlsIdentity identity;
@@ -217,7 +219,7 @@ TEST_F(GeminiFetch, TheFirstCertificateIsStored) {
     GeminiServer server = answering("20\r\nok", identity);
     GeminiResponse response = fetchGemini(server.url("/"), always);
     ASSERT_EQ(response.failure, GeminiFailure::none);
-    EXPECT_FALSE(response.knownHostsWriteFailed);
+    EXPECT_EQ(response.knownHostsWriteFailure, "");
     EXPECT_EQ(response.certificate.hostPort, server.hostPort());
     EXPECT_EQ(response.certificate.fingerprint, identity.publicKeyFingerprint());
     std::int64_t inADay = std::int64_t(std::time(nullptr)) + 22 * 3600;
@@ -241,7 +243,7 @@ TEST_F(GeminiFetch, AChangedCertificateIsRefusedUntilTrusted) {
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].fingerprint, identity.publicKeyFingerprint());
 
-    ASSERT_TRUE(trustKnownHost(refused.certificate));
+    ASSERT_TRUE(trustKnownHost(refused.certificate).ok());
     GeminiResponse trusted = fetchGemini(server.url("/secret"), always);
     EXPECT_EQ(trusted.failure, GeminiFailure::none);
     EXPECT_EQ(trusted.body, "ok");
@@ -254,7 +256,9 @@ TEST_F(GeminiFetch, AChangedCertificateIsRefusedUntilTrusted) {
 
 TEST_F(GeminiFetch, AnotherKeyReplacesAStoredCertificateThatExpired) {
     GeminiServer server = answering("20\r\nok", identity);
-    ASSERT_TRUE(writeKnownHosts(knownHostsPath(), {{server.hostPort(), std::string(64, 'a'), 1}}));
+    std::filesystem::create_directories(scratch.path() / "quillmoss");
+    std::ofstream(knownHostsPath())
+        << formatKnownHosts({{server.hostPort(), std::string(64, 'a'), 1}});
     EXPECT_EQ(fetchGemini(server.url("/"), always).failure, GeminiFailure::none);
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].fingerprint, identity.publicKeyFingerprint());

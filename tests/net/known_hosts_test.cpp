@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "support/ordinary_user.h"
 #include "support/scratch_directory.h"
 
 namespace quillmoss {
@@ -20,6 +23,14 @@ constexpr std::int64_t now = 1'700'000'000;
 void writeText(const std::string& path, const std::string& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string lines(const std::vector<KnownHost>& hosts) {
+    std::string text;
+    for (const KnownHost& host : hosts) {
+        text += formatKnownHostLine(host) + "\n";
+    }
+    return text;
 }
 
 // Each test keeps its store in a scratch directory of its own.
@@ -87,49 +98,62 @@ TEST_F(KnownHosts, LinesThatDoNotParseAreRefused) {
     }
 }
 
-TEST_F(KnownHosts, ReadingSkipsBadLinesAndRefusesStrangeFiles) {
-    writeText(path, std::string("garbage\n\xff\xfe\x00\x01\n", 13) + "example.org:1965 " + keyA +
-                        " 5\r\nbad.example:1 short 5\nother.example:1965 " + keyB + " 6");
-    std::vector<KnownHost> hosts = readKnownHosts(path);
-    ASSERT_EQ(hosts.size(), 2u);
-    EXPECT_EQ(hosts[0].hostPort, "example.org:1965");
-    EXPECT_EQ(hosts[0].notAfter, 5);
-    EXPECT_EQ(hosts[1].fingerprint, keyB);
-
-    writeText(path, "example.org:1965 " + keyA + " 5\n" + std::string(maxKnownHostsBytes, '#'));
-    EXPECT_TRUE(readKnownHosts(path).empty());
-    fs::remove(path);
-    fs::create_directory(path);
-    EXPECT_TRUE(readKnownHosts(path).empty());
-    EXPECT_TRUE(readKnownHosts(scratch / "missing").empty());
+// A line that is not a host line may have been meant for any host: taking
+// the others would let a changed key in for that one.
+TEST_F(KnownHosts, AStoreIsReadWholeOrNotAtAll) {
+    std::string a = "example.org:1965 " + keyA + " 5";
+    std::string b = "other.example:1965 " + keyB + " 6";
+    struct Case {
+        std::string text;
+        std::string hostsOrReason;  // the lines read back, or why none
+    } cases[] = {
+        {"", ""},
+        {a + "\n" + b, a + "\n" + b + "\n"},
+        {a + "\r\n\r\n\n" + b + "\r\n", a + "\n" + b + "\n"},
+        {a + "\nexample.org:1965 " + keyB + " 7\n" + b,
+         "example.org:1965 " + keyB + " 7\n" + b + "\n"},
+        {a + "\ngarbage\n" + b, "bad line 2"},
+        {a + "\n" + b + "\nexample.org:1965 " + keyA, "bad line 3"},
+        {std::string("\xff\xfe\x00\x01\n", 5) + a, "bad line 1"},
+        {" " + a, "bad line 1"},
+        {"# a comment\n" + a, "bad line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KnownHostsRead read = parseKnownHosts(c.text);
+        EXPECT_EQ(read.ok ? formatKnownHosts(read.hosts) : read.reason, c.hostsOrReason);
+        EXPECT_TRUE(read.ok || read.hosts.empty());
+    }
 }
 
-TEST_F(KnownHosts, WritingMakesTheFoldersAndReadsBack) {
-    std::vector<KnownHost> hosts = {{"example.org:1965", keyA, 5}, {"[::1]:70", keyB, 6}};
-    ASSERT_TRUE(writeKnownHosts(path, hosts));
+TEST_F(KnownHosts, TheFirstHostMakesTheFolders) {
+    EXPECT_TRUE(checkKnownHost({"example.org:1965", keyA, 5}, 0).store.ok());
+    EXPECT_TRUE(checkKnownHost({"[::1]:70", keyB, 6}, 0).store.ok());
     EXPECT_EQ(test::fileContent(path),
               "example.org:1965 " + keyA + " 5\n[::1]:70 " + keyB + " 6\n");
-    std::vector<KnownHost> back = readKnownHosts(path);
-    ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[1].hostPort, "[::1]:70");
-    EXPECT_EQ(test::entryNames(fs::path(path).parent_path()), std::set<std::string>{"known_hosts"});
+    KnownHostsRead back = readKnownHosts(path);
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(back.hosts.size(), 2u);
+    EXPECT_EQ(back.hosts[1].hostPort, "[::1]:70");
+    EXPECT_EQ(test::entryNames(fs::path(path).parent_path()),
+              (std::set<std::string>{"known_hosts", "known_hosts.lock"}));
 }
 
 // A crash between writing the temporary file and the rename leaves the old
 // file whole beside it; later reads and writes go on from the old file.
 TEST_F(KnownHosts, ALeftoverTemporaryFileLeavesTheStoreIntact) {
-    ASSERT_TRUE(writeKnownHosts(path, {{"example.org:1965", keyA, now + 100}}));
+    writeText(path, lines({{"example.org:1965", keyA, now + 100}}));
     std::string before = test::fileContent(path);
     std::string leftover = path + ".Xy12Zq";
     writeText(leftover, "other.example:1965 " + keyB.substr(0, 20));
 
-    std::vector<KnownHost> hosts = readKnownHosts(path);
+    std::vector<KnownHost> hosts = readKnownHosts(path).hosts;
     ASSERT_EQ(hosts.size(), 1u);
     EXPECT_EQ(hosts[0].fingerprint, keyA);
     EXPECT_EQ(test::fileContent(path), before);
 
     EXPECT_TRUE(checkKnownHost({"other.example:1965", keyB, now + 100}, now).accepted);
-    hosts = readKnownHosts(path);
+    hosts = readKnownHosts(path).hosts;
     ASSERT_EQ(hosts.size(), 2u);
     EXPECT_EQ(hosts[0].fingerprint, keyA);
     EXPECT_EQ(hosts[1].fingerprint, keyB);
@@ -172,38 +196,101 @@ TEST_F(KnownHosts, CheckTrustsOnFirstUseOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writeKnownHosts(path, c.stored));
+        writeText(path, lines(c.stored));
         KnownHostCheck check = checkKnownHost(c.seen, now);
         EXPECT_EQ(check.accepted, c.accepted);
-        EXPECT_FALSE(check.writeFailed);
-        std::vector<KnownHost> after = readKnownHosts(path);
-        ASSERT_EQ(after.size(), c.after.size());
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            EXPECT_EQ(formatKnownHostLine(after[i]), formatKnownHostLine(c.after[i]));
-        }
+        EXPECT_TRUE(check.store.ok());
+        EXPECT_EQ(test::fileContent(path), lines(c.after));
     }
 }
 
 TEST_F(KnownHosts, TrustReplacesAChangedKey) {
-    ASSERT_TRUE(writeKnownHosts(path, {{"h:1", keyA, now + 10}, {"g:1", keyA, now + 10}}));
+    writeText(path, lines({{"h:1", keyA, now + 10}, {"g:1", keyA, now + 10}}));
     ASSERT_FALSE(checkKnownHost({"h:1", keyB, now + 50}, now).accepted);
-    ASSERT_TRUE(trustKnownHost({"h:1", keyB, now + 50}));
+    // Another window meets a new host before this one trusts the change.
+    ASSERT_TRUE(checkKnownHost({"f:1", keyB, now + 20}, now).accepted);
+    EXPECT_EQ(trustKnownHost({"h:1", keyB, now + 50}).outcome, StoreUpdateOutcome::changed);
     EXPECT_TRUE(checkKnownHost({"h:1", keyB, now + 50}, now).accepted);
-    EXPECT_EQ(test::fileContent(path), "h:1 " + keyB + " " + std::to_string(now + 50) + "\ng:1 " +
-                                           keyA + " " + std::to_string(now + 10) + "\n");
-    EXPECT_FALSE(trustKnownHost({"h:1 x", keyB, now}));
-    EXPECT_FALSE(trustKnownHost({"h:1", "not hex", now}));
+    EXPECT_EQ(test::fileContent(path),
+              lines({{"h:1", keyB, now + 50}, {"g:1", keyA, now + 10}, {"f:1", keyB, now + 20}}));
+    EXPECT_EQ(trustKnownHost({"h:1 x", keyB, now}).outcome, StoreUpdateOutcome::cannotWrite);
+    EXPECT_EQ(trustKnownHost({"h:1", "not hex", now}).outcome, StoreUpdateOutcome::cannotWrite);
 }
 
-// A store that is there but cannot be read is never replaced by a shorter one.
-TEST_F(KnownHosts, AnUnreadableStoreIsNotOverwritten) {
-    std::string huge = "h:1 " + keyA + " 5\n" + std::string(maxKnownHostsBytes, '#');
-    writeText(path, huge);
-    KnownHostCheck check = checkKnownHost({"g:1", keyB, now + 10}, now);
-    EXPECT_TRUE(check.accepted);
-    EXPECT_TRUE(check.writeFailed);
-    EXPECT_FALSE(trustKnownHost({"g:1", keyB, now + 10}));
-    EXPECT_EQ(test::fileContent(path), huge);
+// A store that is there but cannot be read whole checks nothing: every
+// certificate is refused, that of a host stored there too, and the store is
+// never replaced by a shorter one.
+TEST_F(KnownHosts, AStoreThatCannotBeReadRefusesEveryCertificate) {
+    std::string stored = lines({{"h:1", keyA, now + 10}});
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"FIFO", [this] { ::mkfifo(path.c_str(), 0600); }, "not a regular file"},
+        {"folder", [this] { fs::create_directory(path); }, "a folder"},
+        {"too large",
+         [&] {
+             writeText(path, stored);
+             fs::resize_file(path, maxKnownHostsBytes + 1);
+         },
+         "over 16 MiB"},
+        {"bad line", [&] { writeText(path, stored + "h:1 " + keyB + " soon\n"); }, "bad line 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        fs::create_directories(fs::path(path).parent_path());
+        c.make();
+        std::string before = fs::is_regular_file(path) ? test::fileContent(path) : "";
+        for (const KnownHost& seen :
+             {KnownHost{"h:1", keyA, now + 10}, KnownHost{"h:1", keyB, now + 10},
+              KnownHost{"g:1", keyB, now + 10}}) {
+            KnownHostCheck check = checkKnownHost(seen, now);
+            EXPECT_FALSE(check.accepted);
+            EXPECT_EQ(check.store.outcome, StoreUpdateOutcome::cannotRead);
+            EXPECT_EQ(check.store.reason, c.reason);
+        }
+        StoreUpdate trust = trustKnownHost({"h:1", keyB, now + 10});
+        EXPECT_EQ(trust.outcome, StoreUpdateOutcome::cannotRead);
+        EXPECT_EQ(trust.reason, c.reason);
+        if (fs::is_regular_file(path)) {
+            EXPECT_EQ(test::fileContent(path), before);
+        }
+    }
+}
+
+TEST_F(KnownHosts, AStoreThatMayNotBeReadRefusesEveryCertificate) {
+    writeText(path, lines({{"h:1", keyA, now + 10}}));
+    ::chmod(path.c_str(), 0);
+    std::string said = test::asOrdinaryUser(scratch.path(), [] {
+        KnownHostCheck check = checkKnownHost({"h:1", keyA, now + 10}, now);
+        return (check.accepted ? "accepted: " : "refused: ") + check.store.reason;
+    });
+    EXPECT_EQ(said, "refused: permission denied");
+}
+
+// Known hosts still pass; a new one is accepted but not stored, and the
+// reason says where the link points.
+TEST_F(KnownHosts, AStoreLinkedWhereItCannotBeWrittenSaysSo) {
+    std::string target = scratch / "dotfiles/known_hosts";
+    writeText(target, lines({{"h:1", keyA, now + 10}}));
+    fs::create_directories(fs::path(path).parent_path());
+    fs::create_symlink(target, path);
+    ::chmod((scratch / "dotfiles").c_str(), 0555);
+    std::string said = test::asOrdinaryUser(scratch.path(), [] {
+        std::string result;
+        for (const KnownHost& seen :
+             {KnownHost{"h:1", keyA, now + 10}, KnownHost{"g:1", keyB, now}}) {
+            KnownHostCheck check = checkKnownHost(seen, now);
+            result += (check.accepted ? "accepted" : "refused") +
+                      (check.store.reason.empty() ? "" : ": " + check.store.reason) + "\n";
+        }
+        return result;
+    });
+    ::chmod((scratch / "dotfiles").c_str(), 0755);
+    EXPECT_EQ(said, "accepted\naccepted: links to " + target + ": permission denied\n");
+    EXPECT_EQ(test::fileContent(target), lines({{"h:1", keyA, now + 10}}));
 }
 
 TEST_F(KnownHosts, NoPlaceMeansNothingIsStored) {
@@ -211,7 +298,7 @@ TEST_F(KnownHosts, NoPlaceMeansNothingIsStored) {
     ::unsetenv("HOME");
     KnownHostCheck check = checkKnownHost({"g:1", keyB, now + 10}, now);
     EXPECT_TRUE(check.accepted);
-    EXPECT_TRUE(check.writeFailed);
+    EXPECT_EQ(check.store.outcome, StoreUpdateOutcome::cannotWrite);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Gemini in a real X window (Xvfb): a page of a loopback Gemini server, a
 # link followed from it with the keyboard, and back again, read through the
-# window title. The certificate store lives in the test's own folder.
+# window title; a certificate store that cannot be read, and one that is a
+# link. The store lives in the test's own folder.
 #   gemini_page.sh BROWSER GEMINI-SERVE-DIRECTORY
 set -euo pipefail
 browser=$(realpath "$1")
@@ -43,4 +44,30 @@ wait_for_title "First capsule page"
 # The server's certificate was stored on first use.
 grep -q "^127.0.0.1:$port " "$XDG_DATA_HOME/quillmoss/known_hosts" || fail "no known host stored"
 stop_browser
+
+# A store that cannot be read checks nothing: the page is refused, and the
+# status line says why (its stderr copy is read here). A FIFO must not hang
+# the window either.
+store="$XDG_DATA_HOME/quillmoss/known_hosts"
+rm "$store"
+mkfifo "$store"
+start_browser "$first"
+said="Cannot read known hosts (not a regular file): certificates cannot be checked"
+for _ in $(seq 50); do
+  grep -qxF "$said" "$work/err.txt" && break
+  sleep 0.1
+done
+grep -qxF "$said" "$work/err.txt" || fail "no unreadable-store message: $(tail -3 "$work/err.txt")"
+[ "$(title)" != "First capsule page" ] || fail "the page came with an unreadable store"
+stop_browser
+
+# A store in a dotfiles folder stays a link and gets the host.
+rm "$store"
+mkdir "$work/dotfiles"
+ln -s "$work/dotfiles/known_hosts" "$store"
+start_browser "$first"
+wait_for_title "First capsule page"
+stop_browser
+[ -L "$store" ] || fail "the linked store was replaced by a file"
+grep -q "^127.0.0.1:$port " "$work/dotfiles/known_hosts" || fail "no known host through the link"
 echo "gemini window tests passed"
