@@ -109,6 +109,7 @@ void setLineHeight(FontFace& face, float pixelHeight) {
     request.width = request.height = FT_Long(double(scale) * 65536.0 * 64.0 + 0.5);
     if (FT_Request_Size(face.face, &request) == 0) {
         face.scale = scale;
+        face.lineHeight = pixelHeight;
     }
 }
 

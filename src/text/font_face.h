@@ -32,7 +32,9 @@ std::optional<FontLocation> existingFontFile(const std::string& name);
 struct FontFace {
     std::string data;
     FT_Face face = nullptr;
-    float scale = 0;  // pixels per font unit the face is set to, 0 before the first size
+    float scale = 0;           // pixels per font unit the face is set to, 0 before the first size
+    float lineHeight = 0;      // the pixel height of a line at that scale
+    bool saidRefused = false;  // a refused glyph was reported on standard error
 
     FontFace() = default;
     FontFace(const FontFace&) = delete;
