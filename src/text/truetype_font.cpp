@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "doc/cell_limits.h"
 #include "doc/utf8.h"
@@ -197,13 +199,14 @@ void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<unsigned char>
     setLineHeight(face, atlas.pixelHeight);
     int baselineRow = fontGeometry(atlas.faces.front()->face, atlas.pixelHeight).baselineRow;
     renderGlyph(face, entry.glyphIndex, baselineRow, atlas.glyphBox, entry, coverage);
-    if (entry.refused && !face.saidRefused) {
-        face.saidRefused = true;
-        const char* family = face.face->family_name;
+    // Said once per file for the whole process: every atlas of the font,
+    // and each opening of the prompt, opens it again.
+    static std::set<std::string> reported;
+    if (entry.refused && reported.insert(face.path).second) {
         std::fprintf(stderr,
                      "Some glyphs of %s are far larger than the text size; they show as the "
                      "replacement glyph\n",
-                     displayableUtf8(family ? family : "a font").c_str());
+                     face.path.c_str());
     }
 }
 
