@@ -70,13 +70,15 @@ void useSheetOf(FontAtlas& atlas, const AtlasGlyph& entry, bool shown);
 
 // Places the images on the sheets after the ones there, tallest first, and
 // uploads them; their entries become ready. When the sheet being filled is
-// full a new one is made, and sheets this batch does not use (batchUse) are
-// dropped, least recently used first, while the sheets would pass the
-// atlas's budget. Their entries stop being ready; they are rasterised again
-// when a batch next needs them. Shown images get a sheet past the budget
-// when nothing else can be dropped; other images are then left out, not
-// ready, and the result is false. A sheet texture that cannot be made leaves
-// the remaining entries ready with no image, and the result is false too.
+// full a new one is made, and while the sheets would pass the atlas's budget
+// others are dropped first: those this batch does not use (batchUse), least
+// recently used first, and for shown images then those filled by earlier
+// batches, whose shown glyphs the caller takes again. A dropped sheet's
+// entries stop being ready; they are rasterised again when a batch next
+// needs them. Shown images get a sheet past the budget when only sheets
+// filled in this batch are left; other images are then left out, not ready,
+// and the result is false. A sheet texture that cannot be made leaves the
+// remaining entries ready with no image, and the result is false too.
 bool addToSheet(FontAtlas& atlas, std::vector<GlyphImage>& images, bool shown);
 
 // At the end of a batch: drops sheets it did not use for the text it shows,
