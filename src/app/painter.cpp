@@ -22,14 +22,17 @@ void setDrawColor(SDL_Color c) {
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
 }
 
-// Calls f(index, x, y) for every cell of docText that touches the viewport,
-// in text order, with (x, y) its document pixel less the scroll offsets. Line
-// ends occupy no cell. Only the rows and columns that pass the on-screen test
-// are visited, so the cost follows the window, not the page.
-template <typename F>
-void forEachOnScreenCell(const DocumentIndex& index, F&& f) {
+// The rows and columns of the cells of docText that touch the viewport.
+struct CellSpan {
+    std::int64_t firstRow = 0;
+    std::int64_t lastRow = -1;
+    std::int64_t firstColumn = 0;
+    std::int64_t lastColumn = -1;
+};
+
+CellSpan onScreenSpan(const DocumentIndex& index) {
     if (cellWidth <= 0 || cellHeight <= 0) {
-        return;  // no cell is empty (zoom and settings keep them positive)
+        return {};  // no cell is empty (zoom and settings keep them positive)
     }
     const std::int64_t left = scrollX;
     const std::int64_t top = scrollY;
@@ -37,19 +40,83 @@ void forEachOnScreenCell(const DocumentIndex& index, F&& f) {
     const std::int64_t h = cellHeight;
     // A cell at (x, y) is on screen when x <= left + viewportWidth,
     // x + w >= left, y <= top + viewportHeight and y + h >= top.
-    std::int64_t firstRow = std::max<std::int64_t>(0, ceilDiv(top - h, h));
-    std::int64_t lastRow = std::min<std::int64_t>(std::int64_t(rowCount(index.rows)) - 1,
-                                                  floorDiv(top + viewportHeight, h));
-    std::int64_t firstColumn = std::max<std::int64_t>(0, ceilDiv(left - w, w));
-    std::int64_t lastColumn = floorDiv(left + viewportWidth, w);
-    for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+    return {std::max<std::int64_t>(0, ceilDiv(top - h, h)),
+            std::min<std::int64_t>(std::int64_t(rowCount(index.rows)) - 1,
+                                   floorDiv(top + viewportHeight, h)),
+            std::max<std::int64_t>(0, ceilDiv(left - w, w)), floorDiv(left + viewportWidth, w)};
+}
+
+// Calls f(index, row, column) for every cell of the span's rows and columns
+// that holds a code point, in text order; rows outside the text are passed
+// over. Line ends occupy no cell. f returns false to stop.
+template <typename F>
+void forEachCellIn(const DocumentIndex& index, CellSpan span, F&& f) {
+    const std::int64_t rows = std::int64_t(rowCount(index.rows));
+    for (std::int64_t row = std::max<std::int64_t>(span.firstRow, 0);
+         row <= std::min(span.lastRow, rows - 1); ++row) {
         std::size_t begin = index.rows.starts[std::size_t(row)];
         std::int64_t length = std::int64_t(rowEnd(index.rows, std::size_t(row)) - begin);
-        std::int64_t stop = std::min(lastColumn, length - 1);
-        for (std::int64_t column = firstColumn; column <= stop; ++column) {
-            f(begin + std::size_t(column), int(column * w - left), int(row * h - top));
+        std::int64_t stop = std::min(span.lastColumn, length - 1);
+        for (std::int64_t column = span.firstColumn; column <= stop; ++column) {
+            if (!f(begin + std::size_t(column), row, column)) {
+                return;
+            }
         }
     }
+}
+
+// Calls f(index, x, y) for every cell of docText that touches the viewport,
+// in text order, with (x, y) its document pixel less the scroll offsets.
+// Only the rows and columns that pass the on-screen test are visited, so the
+// cost follows the window, not the page.
+template <typename F>
+void forEachOnScreenCell(const DocumentIndex& index, F&& f) {
+    forEachCellIn(index, onScreenSpan(index),
+                  [&](std::size_t i, std::int64_t row, std::int64_t column) {
+                      f(i, int(column * cellWidth - scrollX), int(row * cellHeight - scrollY));
+                      return true;
+                  });
+}
+
+// Before the glyph pass: a TrueType page font prepares what the cells on
+// screen lack, after a new page, a scroll into text it has not prepared, a
+// new size or glyphs of it dropped for others. The batch also takes, as far
+// as the sheet budget allows, the rows one screen above and below, so that
+// scrolling within them needs none. A screen that has everything costs one
+// lookup per cell.
+void prepareOnScreenGlyphs(const DocumentIndex& index) {
+    if (!pageFont->isTrueType) {
+        return;
+    }
+    setGlyphBox(*pageFont, cellWidth, cellHeight);
+    const CellSpan span = onScreenSpan(index);
+    bool ready = true;
+    forEachCellIn(index, span, [&](std::size_t i, std::int64_t, std::int64_t) {
+        ready = glyphReady(*pageFont, docText[i]);
+        return ready;
+    });
+    if (ready) {
+        return;
+    }
+    std::u32string shown;
+    std::u32string ahead;
+    auto into = [](std::u32string& text) {
+        return [&text](std::size_t i, std::int64_t, std::int64_t) {
+            text.push_back(docText[i]);
+            return true;
+        };
+    };
+    forEachCellIn(index, span, into(shown));
+    const std::int64_t screen = span.lastRow - span.firstRow + 1;
+    CellSpan below = span;
+    below.firstRow = span.lastRow + 1;
+    below.lastRow = span.lastRow + screen;
+    CellSpan above = span;
+    above.firstRow = span.firstRow - screen;
+    above.lastRow = span.firstRow - 1;
+    forEachCellIn(index, below, into(ahead));
+    forEachCellIn(index, above, into(ahead));
+    ensureGlyphs(*pageFont, shown, ahead);
 }
 
 // Where the background lookup of cells visited in text order stands in the
@@ -83,18 +150,14 @@ const SDL_Color* cellBackground(BackgroundCursor& cursor, std::size_t i) {
 void paintPage() {
     needsRedraw = false;
     scrollX = viewportWidth > layoutWidth ? layoutWidth / 2 - viewportWidth / 2 : 0;
-    if (glyphCheckPending) {
-        // A new page: a TrueType page font adds the glyphs it lacks.
-        glyphCheckPending = false;
-        if (pageFont->isTrueType) {
-            ensureGlyphs(*pageFont, docText);
-        }
-    }
+    // Every paint checks the glyphs of the cells on screen, a new page's too.
+    glyphCheckPending = false;
+    const DocumentIndex& index = documentIndex();
+    prepareOnScreenGlyphs(index);
 
     setDrawColor(bgColor);
     SDL_RenderClear(renderer);
 
-    const DocumentIndex& index = documentIndex();
     BackgroundCursor cursor{index.lastLinks};
     // Neighbouring cells of one colour on a row are filled as one rectangle:
     // cells never overlap, so every pixel is filled once either way.
@@ -140,6 +203,7 @@ void paintStatusLine(SDL_Point origin, std::string_view text) {
         shown.push_back(c);
     }
     if (statusFont->isTrueType) {
+        setGlyphBox(*statusFont, cellWidth, cellHeight);
         // The replacement glyph stands in for what no font has.
         shown.push_back(U'\uFFFD');
         ensureGlyphs(*statusFont, shown);
@@ -155,6 +219,7 @@ void paintPromptBar() {
     setDrawColor(statusBgColor);
     SDL_Rect bar = {0, 0, windowWidth, cellHeight};
     SDL_RenderFillRect(renderer, &bar);
+    setGlyphBox(*promptFont, cellWidth, cellHeight);
     setTextColor(*promptFont, statusFgColor);
     // A text wider than the window runs off its right edge.
     int x = 0;

@@ -17,6 +17,13 @@ SDL_Texture* glyphTexture(const FontAtlas& atlas, const AtlasGlyph& glyph) {
     return atlas.texture;
 }
 
+// The entry that draws the code point itself: none when it is not mapped or
+// its outline was refused.
+const AtlasGlyph* drawnGlyph(const FontAtlas& atlas, std::uint32_t codePoint) {
+    auto found = atlas.glyphMap.find(codePoint);
+    return found != atlas.glyphMap.end() && !found->second->refused ? found->second : nullptr;
+}
+
 }  // namespace
 
 FontAtlas::~FontAtlas() {
@@ -31,17 +38,21 @@ FontAtlas::~FontAtlas() {
 }
 
 bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out) {
-    if (atlas.kind == AtlasKind::Streaming && atlas.streaming) {
+    const bool streams = atlas.kind == AtlasKind::Streaming && atlas.streaming;
+    if (streams) {
         addStreamingGlyph(atlas, codePoint);
     }
-    auto found = atlas.glyphMap.find(codePoint);
-    if (found == atlas.glyphMap.end()) {
-        found = atlas.glyphMap.find(0xFFFD);
-        if (found == atlas.glyphMap.end()) {
+    const AtlasGlyph* found = drawnGlyph(atlas, codePoint);
+    if (!found) {
+        if (streams) {
+            addStreamingGlyph(atlas, 0xFFFD);
+        }
+        found = drawnGlyph(atlas, 0xFFFD);
+        if (!found) {
             return false;
         }
     }
-    const AtlasGlyph& g = *found->second;
+    const AtlasGlyph& g = *found;
     out.src = {g.atlasX, g.atlasY, g.width, g.height};
     out.dst = {g.offsetX, g.offsetY, g.width, g.height};
     out.texture = glyphTexture(atlas, g);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,11 +20,15 @@ namespace quillmoss {
 struct AtlasGlyph {
     std::int32_t glyphIndex = 0;  // TrueType: the face's glyph index (bitmap fonts keep 0)
     std::int32_t face = 0;        // TrueType: which of the atlas's faces the glyph comes from
-    std::int32_t page = 0;        // static TrueType: which sheet texture holds the image
+    std::int32_t page = 0;        // static TrueType: which sheet holds the image, -1 for none
     std::int32_t offsetX = 0;     // image position relative to the cell's top-left corner
     std::int32_t offsetY = 0;
     std::int32_t advance = 0;
     bool empty = false;       // no outline, so no image
+    bool refused = false;     // TrueType: an outline absurd for the size, drawn as U+FFFD
+    bool ready = false;       // static TrueType: measured at the current size and box, and
+                              // its image, if it has one, on a sheet
+    bool queued = false;      // static TrueType: waiting in a batch to be rasterised
     std::int32_t atlasX = 0;  // image position in the texture
     std::int32_t atlasY = 0;
     std::int32_t width = 0;
@@ -44,22 +49,38 @@ enum class AtlasKind : std::int32_t {
     Streaming = 1,  // glyphs rasterised one by one into a strip while the prompt is open
 };
 
-// Glyph images are rasterised through a coverage buffer of this many pixels
-// square; larger images are clipped to it. The streaming strip is this tall.
+// Glyph images are clipped to this many pixels square, from the cell's
+// top-left corner. The streaming strip is this tall.
 inline constexpr int glyphBufferSize = 96;
 
-// One texture of a static TrueType sheet and a copy of its pixels, from
-// which it is made again when it must grow.
+// The part of the cell a glyph is drawn into, from the cell's top-left
+// corner: images are clipped to it (and to the glyph buffer), so that no
+// glyph draws over its neighbours and none needs a large image. 0 x 0 until
+// the atlas is told its cell, which clips to the glyph buffer only.
+struct GlyphBox {
+    int width = 0;
+    int height = 0;
+    bool operator==(const GlyphBox&) const = default;
+};
+
+// What the sheets of a static TrueType atlas may hold, in bytes of texture
+// pixels, before the least recently used ones are dropped.
+inline constexpr std::size_t defaultSheetBudget = std::size_t(64) << 20;
+
+// One sheet texture of a static TrueType atlas, square, and the entries
+// whose images it holds. A dropped sheet has no texture; its slot is taken
+// again by the next sheet.
 struct GlyphPage {
     SDL_Texture* texture = nullptr;
-    std::vector<Uint32> pixels;  // width x rows
-    int width = 0;
-    int rows = 0;  // the height of the texture
+    int side = 0;
+    std::uint64_t lastUse = 0;   // batchUse of the last batch that needed one of its images
+    std::uint64_t lastFill = 0;  // the last batch that placed an image on it
+    std::vector<AtlasGlyph*> glyphs;
 };
 
 // Where the shelf packer of a static sheet puts the next image.
 struct ShelfCursor {
-    int page = 0;
+    int page = 0;  // the sheet being filled
     int x = 0;
     int rowTop = 0;
     int rowHeight = 0;  // the height of the current row's first (tallest) image
@@ -103,12 +124,20 @@ class FontAtlas {
     FallbackList fallbacks;
     bool fallbacksSorted = false;
 
-    // Static TrueType: the sheet textures, where the next image goes, and
-    // the largest texture the renderer takes.
+    // Static TrueType: the sheets, where the next image goes and the largest
+    // texture the renderer takes; the bytes of sheet pixels held, and the
+    // most they may hold (more only for what one batch must show); the
+    // count of batches so far, which marks what each sheet was last used
+    // for (batchUse).
     std::vector<GlyphPage> pages;
     ShelfCursor shelf;
     int maxSheetWidth = 0;
     int maxSheetHeight = 0;
+    std::size_t sheetBytes = 0;
+    std::size_t sheetBudget = defaultSheetBudget;
+    std::uint64_t batches = 0;
+    // TrueType: what glyph images are clipped to.
+    GlyphBox glyphBox;
     SDL_Color inkColor = {255, 255, 255, 255};
 
     // Streaming only, between beginStreaming and endStreaming: one glyph's
@@ -117,9 +146,11 @@ class FontAtlas {
     bool streaming = false;
 };
 
-// The drawable rectangle for a code point, falling back to U+FFFD. False when
-// neither is mapped: the caller leaves the cell empty. A streaming atlas first
-// rasterises the code point if it lacks it.
+// The drawable rectangle for a code point, falling back to U+FFFD for a code
+// point that is not mapped or whose outline was refused. False when neither
+// can be drawn: the caller leaves the cell empty. A streaming atlas first
+// rasterises the code point (or the replacement) if it lacks it. A static
+// glyph that is not ready has no texture, so it draws nothing.
 bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out);
 
 // Sets the text colour of the atlas's ink, on every texture it has and will make.

@@ -76,6 +76,7 @@ std::unique_ptr<FontFace> openFontFace(const FontLocation& location) {
         return nullptr;
     }
     auto face = std::make_unique<FontFace>();
+    face->path = location.path;
     face->data = std::move(*bytes);
     if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(face->data.data()),
                            FT_Long(face->data.size()), location.faceIndex, &face->face) != 0) {
@@ -109,6 +110,7 @@ void setLineHeight(FontFace& face, float pixelHeight) {
     request.width = request.height = FT_Long(double(scale) * 65536.0 * 64.0 + 0.5);
     if (FT_Request_Size(face.face, &request) == 0) {
         face.scale = scale;
+        face.lineHeight = pixelHeight;
     }
 }
 

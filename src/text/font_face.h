@@ -30,9 +30,11 @@ std::optional<FontLocation> existingFontFile(const std::string& name);
 // One face open in FreeType, with the file bytes it reads from: they stay in
 // place while the face is open, so the face is never copied or moved.
 struct FontFace {
+    std::string path;  // the file it was read from
     std::string data;
     FT_Face face = nullptr;
-    float scale = 0;  // pixels per font unit the face is set to, 0 before the first size
+    float scale = 0;       // pixels per font unit the face is set to, 0 before the first size
+    float lineHeight = 0;  // the pixel height of a line at that scale
 
     FontFace() = default;
     FontFace(const FontFace&) = delete;

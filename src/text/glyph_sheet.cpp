@@ -1,8 +1,12 @@
 #include "text/glyph_sheet.h"
 
+#include <ft2build.h>
+#include FT_OUTLINE_H
+
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <set>
 
 #include "app/shell.h"
 
@@ -10,61 +14,158 @@ namespace quillmoss {
 
 namespace {
 
-// Sheet textures start this many rows high and double as they fill.
-constexpr int firstPageRows = 64;
+// Sheets hold some sixty images of the largest size their glyphs can have,
+// so that a page of a few small glyphs costs little and the budget is spent
+// in steps far smaller than itself.
+constexpr int sheetImagesPerSide = 8;
+constexpr int smallestSheet = 256;
 
-// Image offsets are kept far from the int limits, so that adding a cell
-// position to them cannot overflow, whatever a broken font says.
-constexpr std::int64_t maxShift = 1 << 20;
-
-int clampShift(std::int64_t value) {
-    return int(std::clamp(value, -maxShift, maxShift));
+std::size_t sheetBytes(int side) {
+    return std::size_t(side) * std::size_t(side) * 4;
 }
 
-void destroyTexture(GlyphPage& page) {
-    if (page.texture) {
-        SDL_DestroyTexture(page.texture);
-        page.texture = nullptr;
+// The side of the atlas's next sheet.
+int sheetSide(const FontAtlas& atlas) {
+    const GlyphBox& box = atlas.glyphBox;
+    int image = box.width > 0 && box.height > 0
+                    ? std::max(box.width, box.height)
+                    : int(std::ceil(std::clamp(atlas.pixelHeight, 1.0f, 4096.0f)));
+    int side = std::clamp(std::min(image, glyphBufferSize) * sheetImagesPerSide, smallestSheet,
+                          sheetRowLimit);
+    int limit = std::min(atlas.maxSheetWidth, atlas.maxSheetHeight);
+    return limit > 0 ? std::min(side, limit) : side;
+}
+
+void dropSheet(FontAtlas& atlas, GlyphPage& page) {
+    for (AtlasGlyph* g : page.glyphs) {
+        g->ready = false;
+        g->page = -1;
+    }
+    std::vector<AtlasGlyph*>().swap(page.glyphs);
+    SDL_DestroyTexture(page.texture);
+    page.texture = nullptr;
+    atlas.sheetBytes -= sheetBytes(page.side);
+    page.side = 0;
+}
+
+// Drops sheets last used before the mark `before`, least recently used
+// first, until `room` more bytes would stay within the budget or no such
+// sheet is left.
+void dropOldest(FontAtlas& atlas, std::size_t room, std::uint64_t before) {
+    while (atlas.sheetBytes + room > atlas.sheetBudget) {
+        GlyphPage* oldest = nullptr;
+        for (GlyphPage& page : atlas.pages) {
+            if (page.texture && page.lastUse < before &&
+                (!oldest || page.lastUse < oldest->lastUse)) {
+                oldest = &page;
+            }
+        }
+        if (!oldest) {
+            return;
+        }
+        dropSheet(atlas, *oldest);
     }
 }
 
-void makeTexture(const FontAtlas& atlas, GlyphPage& page) {
-    destroyTexture(page);
-    page.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA8888, SDL_TEXTUREACCESS_STATIC,
-                                     page.width, page.rows);
-    if (!page.texture) {
-        return;
+enum class Placement { placed, tooLarge, overBudget, noTexture };
+
+// Makes an empty sheet the one being filled, dropping what the budget asks
+// for first.
+Placement openSheet(FontAtlas& atlas, bool shown) {
+    const int side = sheetSide(atlas);
+    const std::size_t bytes = sheetBytes(side);
+    const std::uint64_t now = batchUse(atlas, shown);
+    dropOldest(atlas, bytes, now);
+    // Then, for shown text, older sheets that hold some of it: what it needs
+    // of them is rasterised again onto the sheets this batch fills, so that
+    // its glyphs, however scattered, cost no more than they would packed.
+    while (shown && atlas.sheetBytes + bytes > atlas.sheetBudget) {
+        auto older = std::find_if(
+            atlas.pages.begin(), atlas.pages.end(),
+            [&](const GlyphPage& page) { return page.texture && page.lastFill < atlas.batches; });
+        if (older == atlas.pages.end()) {
+            break;
+        }
+        dropSheet(atlas, *older);
     }
-    SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(page.texture, atlas.inkColor.r, atlas.inkColor.g, atlas.inkColor.b);
-    SDL_UpdateTexture(page.texture, nullptr, page.pixels.data(), page.width * 4);
+    if (atlas.sheetBytes + bytes > atlas.sheetBudget && !shown) {
+        return Placement::overBudget;
+    }
+    auto free = std::find_if(atlas.pages.begin(), atlas.pages.end(),
+                             [](const GlyphPage& page) { return !page.texture; });
+    std::size_t slot = std::size_t(free - atlas.pages.begin());
+    if (free == atlas.pages.end()) {
+        atlas.pages.emplace_back();
+    }
+    // Only the rectangles of placed images are ever drawn, so the rest of a
+    // sheet needs no pixels of its own.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (!texture) {
+        return Placement::noTexture;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, atlas.inkColor.r, atlas.inkColor.g, atlas.inkColor.b);
+    GlyphPage& page = atlas.pages[slot];
+    page.texture = texture;
+    page.side = side;
+    page.lastUse = now;
+    page.lastFill = atlas.batches;
+    atlas.sheetBytes += bytes;
+    atlas.shelf = ShelfCursor{int(slot), 0, 0, 0};
+    return Placement::placed;
 }
 
-// Makes room for rows rows, doubling; true when the texture must be made again.
-bool growPage(GlyphPage& page, int rows, int width, int limit) {
-    if (page.width == 0) {
-        page.width = width;
+Placement place(FontAtlas& atlas, AtlasGlyph& g, bool shown) {
+    ShelfCursor& cursor = atlas.shelf;
+    bool filling = cursor.page >= 0 && std::size_t(cursor.page) < atlas.pages.size() &&
+                   atlas.pages[std::size_t(cursor.page)].texture;
+    int side = filling ? atlas.pages[std::size_t(cursor.page)].side : sheetSide(atlas);
+    if (g.width >= side || g.height > side) {
+        return Placement::tooLarge;
     }
-    if (rows <= page.rows) {
-        return false;
+    if (!filling || !shelfPlace(cursor, side, side, g)) {
+        if (Placement opened = openSheet(atlas, shown); opened != Placement::placed) {
+            return opened;
+        }
+        shelfPlace(cursor, side, side, g);
     }
-    int grown = std::max(page.rows, firstPageRows);
-    while (grown < rows) {
-        grown *= 2;
-    }
-    page.rows = std::min(grown, limit);
-    page.pixels.resize(std::size_t(page.width) * std::size_t(page.rows), 0);
-    return true;
+    GlyphPage& page = atlas.pages[std::size_t(cursor.page)];
+    g.page = cursor.page;
+    page.glyphs.push_back(&g);
+    page.lastUse = std::max(page.lastUse, batchUse(atlas, shown));
+    page.lastFill = atlas.batches;
+    return Placement::placed;
+}
+
+void upload(const GlyphPage& page, const GlyphImage& image, std::vector<Uint32>& pixels) {
+    const AtlasGlyph& g = *image.entry;
+    pixels.resize(image.coverage.size());
+    std::transform(image.coverage.begin(), image.coverage.end(), pixels.begin(), coveragePixel);
+    SDL_Rect area = {g.atlasX, g.atlasY, g.width, g.height};
+    SDL_UpdateTexture(page.texture, &area, pixels.data(), g.width * 4);
 }
 
 }  // namespace
 
-void renderGlyph(FontFace& face, int glyph, int baselineRow, AtlasGlyph& entry,
+bool outlineFitsSize(const FT_Outline& outline, float pixelHeight) {
+    if (outline.n_points > maxOutlinePoints || outline.n_contours > maxOutlineContours) {
+        return false;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    // 26.6 pixels.
+    const double reach = maxOutlineReach * std::max(double(pixelHeight), 8.0) * 64;
+    return box.xMin >= -reach && box.yMin >= -reach && box.xMax <= reach && box.yMax <= reach;
+}
+
+void renderGlyph(FontFace& face, int glyph, int baselineRow, GlyphBox box, AtlasGlyph& entry,
                  std::vector<unsigned char>& coverage) {
     entry.glyphIndex = glyph;
     entry.width = entry.height = 0;
     entry.offsetX = entry.offsetY = entry.advance = 0;
     entry.empty = true;
+    entry.refused = false;
     coverage.clear();
     if (FT_Load_Glyph(face.face, FT_UInt(glyph), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
         return;
@@ -75,50 +176,62 @@ void renderGlyph(FontFace& face, int glyph, int baselineRow, AtlasGlyph& entry,
         return;
     }
     entry.empty = false;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+    FT_Outline& outline = slot->outline;
+    if (!outlineFitsSize(outline, face.lineHeight)) {
+        entry.refused = true;
         return;
     }
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < 0) {
-        return;
+    // The pixels the outline touches, in rows down from the top of the
+    // cell, clipped to the box; the outline is within a few thousand pixels,
+    // so none of this overflows.
+    FT_BBox cbox;
+    FT_Outline_Get_CBox(&outline, &cbox);
+    const int boxWidth = box.width > 0 ? std::min(box.width, glyphBufferSize) : glyphBufferSize;
+    const int boxHeight = box.height > 0 ? std::min(box.height, glyphBufferSize) : glyphBufferSize;
+    const int left = std::max(int(cbox.xMin >> 6), 0);
+    const int right = std::min(int((cbox.xMax + 63) >> 6), boxWidth);
+    const int top = std::max(baselineRow - int((cbox.yMax + 63) >> 6), 0);
+    const int bottom = std::min(baselineRow - int(cbox.yMin >> 6), boxHeight);
+    if (left >= right || top >= bottom) {
+        return;  // nothing of it inside the cell
     }
-    entry.width = int(std::min<unsigned>(bitmap.width, glyphBufferSize));
-    entry.height = int(std::min<unsigned>(bitmap.rows, glyphBufferSize));
-    entry.offsetX = clampShift(slot->bitmap_left);
-    entry.offsetY = clampShift(std::int64_t(baselineRow) - slot->bitmap_top);
-    coverage.resize(std::size_t(entry.width) * std::size_t(entry.height));
-    for (int i = 0; i < entry.height; ++i) {
-        std::copy_n(bitmap.buffer + std::ptrdiff_t(i) * bitmap.pitch, entry.width,
-                    coverage.begin() + std::ptrdiff_t(i) * entry.width);
+    entry.offsetX = left;
+    entry.offsetY = top;
+    entry.width = right - left;
+    entry.height = bottom - top;
+    coverage.assign(std::size_t(entry.width) * std::size_t(entry.height), 0);
+    // The bitmap's bottom-left corner becomes the outline's origin, and the
+    // rasteriser draws only what falls inside the bitmap.
+    FT_Outline_Translate(&outline, -FT_Pos(left) * 64, FT_Pos(bottom - baselineRow) * 64);
+    FT_Bitmap target{};
+    target.rows = unsigned(entry.height);
+    target.width = unsigned(entry.width);
+    target.pitch = entry.width;
+    target.buffer = coverage.data();
+    target.num_grays = 256;
+    target.pixel_mode = FT_PIXEL_MODE_GRAY;
+    if (FT_Outline_Get_Bitmap(slot->library, &outline, &target) != 0) {
+        std::fill(coverage.begin(), coverage.end(), 0);
     }
 }
 
-void packGlyphs(ShelfCursor& cursor, int pageWidth, int pageHeight,
-                std::vector<AtlasGlyph*>& glyphs) {
-    std::stable_sort(glyphs.begin(), glyphs.end(), [](const AtlasGlyph* a, const AtlasGlyph* b) {
-        return a->height > b->height;
-    });
-    for (AtlasGlyph* g : glyphs) {
-        if (g->width >= pageWidth || g->height > pageHeight) {
-            g->page = -1;
-            continue;
-        }
-        if (cursor.x > 0 && (cursor.x + g->width >= pageWidth || g->height > cursor.rowHeight)) {
-            cursor.rowTop += cursor.rowHeight;
-            cursor.x = 0;
-        }
-        if (cursor.x == 0) {
-            cursor.rowHeight = g->height;
-        }
-        if (cursor.rowTop + cursor.rowHeight > pageHeight) {
-            ++cursor.page;
-            cursor.rowTop = 0;
-        }
-        g->page = cursor.page;
-        g->atlasX = cursor.x;
-        g->atlasY = cursor.rowTop;
-        cursor.x += g->width;
+bool shelfPlace(ShelfCursor& cursor, int pageWidth, int pageHeight, AtlasGlyph& glyph) {
+    ShelfCursor next = cursor;
+    if (next.x > 0 && (next.x + glyph.width >= pageWidth || glyph.height > next.rowHeight)) {
+        next.rowTop += next.rowHeight;
+        next.x = 0;
     }
+    if (next.x == 0) {
+        next.rowHeight = glyph.height;
+    }
+    if (glyph.width >= pageWidth || next.rowTop + next.rowHeight > pageHeight) {
+        return false;
+    }
+    glyph.atlasX = next.x;
+    glyph.atlasY = next.rowTop;
+    next.x += glyph.width;
+    cursor = next;
+    return true;
 }
 
 void setSheetLimits(FontAtlas& atlas) {
@@ -135,61 +248,62 @@ void setSheetLimits(FontAtlas& atlas) {
     }
 }
 
-void addToSheet(FontAtlas& atlas, std::vector<GlyphImage>& images) {
-    std::vector<AtlasGlyph*> entries;
-    for (GlyphImage& image : images) {
-        entries.push_back(image.entry);
+void useSheetOf(FontAtlas& atlas, const AtlasGlyph& entry, bool shown) {
+    if (entry.page >= 0 && std::size_t(entry.page) < atlas.pages.size()) {
+        GlyphPage& page = atlas.pages[std::size_t(entry.page)];
+        page.lastUse = std::max(page.lastUse, batchUse(atlas, shown));
     }
-    packGlyphs(atlas.shelf, atlas.maxSheetWidth, atlas.maxSheetHeight, entries);
+}
 
-    std::set<int> grown;
-    for (const GlyphImage& image : images) {
-        const AtlasGlyph& g = *image.entry;
-        if (g.page < 0) {
+bool addToSheet(FontAtlas& atlas, std::vector<GlyphImage>& images, bool shown) {
+    std::stable_sort(images.begin(), images.end(), [](const GlyphImage& a, const GlyphImage& b) {
+        return a.entry->height > b.entry->height;
+    });
+    std::vector<Uint32> pixels;
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        AtlasGlyph& g = *images[k].entry;
+        Placement placement = place(atlas, g, shown);
+        if (placement == Placement::placed) {
+            upload(atlas.pages[std::size_t(g.page)], images[k], pixels);
+            g.ready = true;
             continue;
         }
-        if (std::size_t(g.page) >= atlas.pages.size()) {
-            atlas.pages.resize(std::size_t(g.page) + 1);
+        if (placement == Placement::tooLarge) {
+            g.width = g.height = 0;
+            g.page = -1;
+            g.ready = true;
+            continue;
         }
-        GlyphPage& page = atlas.pages[std::size_t(g.page)];
-        // Only the first page grows as it fills: an atlas that needs a second
-        // one is large, and its later pages start at their full height.
-        int rows = g.page == 0 ? g.atlasY + g.height : atlas.maxSheetHeight;
-        if (growPage(page, rows, atlas.maxSheetWidth, atlas.maxSheetHeight)) {
-            grown.insert(g.page);
-        }
-        for (int i = 0; i < g.height; ++i) {
-            Uint32* row = page.pixels.data() + std::size_t(g.atlasY + i) * std::size_t(page.width);
-            for (int j = 0; j < g.width; ++j) {
-                row[g.atlasX + j] = coveragePixel(image.coverage[std::size_t(i * g.width + j)]);
+        for (std::size_t rest = k; rest < images.size(); ++rest) {
+            AtlasGlyph& left = *images[rest].entry;
+            left.page = -1;
+            left.ready = placement == Placement::noTexture;
+            if (left.ready) {
+                left.width = left.height = 0;
             }
         }
+        return false;
     }
-    for (int index : grown) {
-        makeTexture(atlas, atlas.pages[std::size_t(index)]);
-    }
-    for (const GlyphImage& image : images) {
-        const AtlasGlyph& g = *image.entry;
-        if (g.page < 0 || grown.contains(g.page)) {
-            continue;
-        }
-        GlyphPage& page = atlas.pages[std::size_t(g.page)];
-        if (page.texture) {
-            SDL_Rect area = {g.atlasX, g.atlasY, g.width, g.height};
-            SDL_UpdateTexture(page.texture, &area,
-                              page.pixels.data() + std::size_t(g.atlasY) * std::size_t(page.width) +
-                                  std::size_t(g.atlasX),
-                              page.width * 4);
-        }
-    }
+    return true;
+}
+
+void trimSheets(FontAtlas& atlas) {
+    dropOldest(atlas, 0, batchUse(atlas, true));
 }
 
 void clearSheet(FontAtlas& atlas) {
     for (GlyphPage& page : atlas.pages) {
-        destroyTexture(page);
+        if (page.texture) {
+            SDL_DestroyTexture(page.texture);
+        }
     }
     atlas.pages.clear();
+    atlas.sheetBytes = 0;
     atlas.shelf = ShelfCursor{};
+    for (AtlasGlyph& g : atlas.glyphs) {
+        g.ready = false;
+        g.page = -1;
+    }
 }
 
 }  // namespace quillmoss

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "doc/cell_limits.h"
 #include "doc/utf8.h"
@@ -45,69 +47,149 @@ int fallbackFace(FontAtlas& atlas, int position) {
     return atlas.faces.back() ? int(atlas.faces.size() - 1) : -1;
 }
 
-// Rasterises an entry at the atlas's height; its image waits in images.
-void renderImage(FontAtlas& atlas, AtlasGlyph& entry, std::vector<GlyphImage>& images) {
-    GlyphImage image{&entry, {}};
-    renderEntry(atlas, entry, image.coverage);
-    if (!entry.empty && entry.width > 0 && entry.height > 0) {
-        images.push_back(std::move(image));
+// Ahead text is taken in slices of this many glyphs to rasterise, so that
+// what the budget leaves out is never rasterised for nothing in bulk.
+constexpr std::size_t aheadSlice = 256;
+
+// What one batch found and still has to rasterise.
+struct Batch {
+    bool shown = true;              // which text is being taken, the shown or the ahead
+    bool changed = false;           // something was looked for or rasterised
+    bool needsReplacement = false;  // a code point taken draws as U+FFFD
+    std::vector<AtlasGlyph*> queue;
+};
+
+// Takes one code point of the batch's text: the glyph is mapped first if the
+// code point was never looked for; a ready glyph marks its sheet as used,
+// any other is queued to be rasterised.
+void take(FontAtlas& atlas, std::uint32_t c, Batch& batch) {
+    if (!drawable(c)) {
+        return;
+    }
+    auto known = atlas.glyphMap.find(c);
+    if (known == atlas.glyphMap.end()) {
+        if (atlas.absent.contains(c)) {
+            batch.needsReplacement = true;
+            return;
+        }
+        // A code point is looked for once: afterwards it is mapped or absent.
+        batch.changed = true;
+        bool found = mapCodePoint(atlas, c, [&](int face, int glyph) {
+            AtlasGlyph& entry = atlas.glyphs.emplace_back();
+            entry.face = face;
+            entry.glyphIndex = glyph;
+            entry.page = -1;
+            return &entry;
+        });
+        if (!found) {
+            atlas.absent.insert(c);
+            batch.needsReplacement = true;
+            return;
+        }
+        known = atlas.glyphMap.find(c);
+    }
+    AtlasGlyph& entry = *known->second;
+    if (entry.ready) {
+        useSheetOf(atlas, entry, batch.shown);
+        batch.needsReplacement = batch.needsReplacement || entry.refused;
+    } else if (!entry.queued) {
+        entry.queued = true;
+        batch.queue.push_back(&entry);
     }
 }
 
-// mapCodePoint for a static atlas: a new entry's image waits in images.
-bool mapStaticCodePoint(FontAtlas& atlas, std::uint32_t c, std::vector<GlyphImage>& images) {
-    return mapCodePoint(atlas, c, [&](int face, int glyph) {
-        AtlasGlyph& entry = atlas.glyphs.emplace_back();
-        entry.face = face;
-        entry.glyphIndex = glyph;
-        renderImage(atlas, entry, images);
-        return &entry;
-    });
+// Rasterises the queued glyphs and adds their images to the sheets; glyphs
+// without an image are ready at once. False when the budget left images out.
+bool rasteriseQueue(FontAtlas& atlas, Batch& batch) {
+    std::vector<GlyphImage> images;
+    for (AtlasGlyph* entry : batch.queue) {
+        entry->queued = false;
+        GlyphImage image{entry, {}};
+        renderEntry(atlas, *entry, image.coverage);
+        batch.changed = true;
+        batch.needsReplacement = batch.needsReplacement || entry->refused;
+        if (entry->width > 0 && entry->height > 0) {
+            images.push_back(std::move(image));
+        } else {
+            entry->page = -1;
+            entry->ready = true;
+        }
+    }
+    batch.queue.clear();
+    return images.empty() || addToSheet(atlas, images, batch.shown);
 }
 
-bool addGlyphs(FontAtlas& atlas, std::u32string_view text, Uint32 start) {
+// The replacement glyph, once a code point taken draws as it.
+void prepareReplacement(FontAtlas& atlas, Batch& batch) {
+    if (batch.needsReplacement) {
+        take(atlas, 0xFFFD, batch);
+        rasteriseQueue(atlas, batch);
+    }
+}
+
+bool addGlyphs(FontAtlas& atlas, std::u32string_view shown, std::u32string_view ahead,
+               Uint32 start) {
     if (!atlas.isTrueType || atlas.kind != AtlasKind::Static || atlas.faces.empty()) {
         return false;
     }
-    // A code point is looked for once: afterwards it is mapped or absent.
-    bool anyMissing = false;
-    std::vector<GlyphImage> images;
-    bool needsReplacement = false;
-    for (char32_t c : text) {
-        std::uint32_t cp = std::uint32_t(c);
-        if (!drawable(cp) || atlas.glyphMap.contains(cp) || atlas.absent.contains(cp)) {
-            continue;
-        }
-        anyMissing = true;
-        if (!mapStaticCodePoint(atlas, cp, images)) {
-            atlas.absent.insert(cp);
-            needsReplacement = true;
+    ++atlas.batches;
+    // The sheets of ready ahead glyphs are kept while the shown text can
+    // do without them.
+    for (char32_t c : ahead) {
+        if (auto known = atlas.glyphMap.find(std::uint32_t(c)); known != atlas.glyphMap.end()) {
+            useSheetOf(atlas, *known->second, false);
         }
     }
-    if (!anyMissing) {
+    // Making room for the shown text may drop older sheets that hold some of
+    // it (addToSheet); those glyphs are taken again, onto the sheets this
+    // batch fills, which it never drops.
+    Batch batch;
+    for (;;) {
+        for (char32_t c : shown) {
+            take(atlas, std::uint32_t(c), batch);
+        }
+        if (batch.needsReplacement) {
+            take(atlas, 0xFFFD, batch);
+        }
+        if (batch.queue.empty()) {
+            break;
+        }
+        rasteriseQueue(atlas, batch);
+    }
+
+    // Ahead text, the replacement glyph it needs included, only as far as
+    // the budget allows: it is shown text in the batch that shows it.
+    batch.shown = false;
+    batch.needsReplacement = false;
+    for (std::size_t at = 0; at < ahead.size();) {
+        while (at < ahead.size() && batch.queue.size() < aheadSlice) {
+            take(atlas, std::uint32_t(ahead[at++]), batch);
+        }
+        if (!rasteriseQueue(atlas, batch)) {
+            break;
+        }
+    }
+    prepareReplacement(atlas, batch);
+    trimSheets(atlas);
+    if (!batch.changed) {
         return false;
-    }
-    if (needsReplacement && !atlas.glyphMap.contains(0xFFFD) && !atlas.absent.contains(0xFFFD) &&
-        !mapStaticCodePoint(atlas, 0xFFFD, images)) {
-        atlas.absent.insert(0xFFFD);
-    }
-    if (!images.empty()) {
-        addToSheet(atlas, images);
     }
     printStatistics(atlas, start);
     return true;
 }
 
 // The advance of the glyph in pixels at the face's size, rounded up; 0 when
-// the font has no glyph for the code point.
-int advanceOf(FT_Face face, char32_t c) {
+// the font has no glyph for the code point, or gives it an advance past
+// `limit` pixels, which no real font does.
+int advanceOf(FT_Face face, char32_t c, int limit) {
     FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(c));
     FT_Fixed advance = 0;
     if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_HINTING, &advance) != 0) {
         return 0;
     }
     // 16.16 pixels, unhinted.
-    return int(std::clamp<std::int64_t>((std::int64_t(advance) + 0xFFFF) >> 16, 0, maxCellSize));
+    std::int64_t pixels = (std::int64_t(advance) + 0xFFFF) >> 16;
+    return pixels >= 0 && pixels <= limit ? int(pixels) : 0;
 }
 
 }  // namespace
@@ -116,7 +198,16 @@ void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<unsigned char>
     FontFace& face = *atlas.faces[std::size_t(entry.face)];
     setLineHeight(face, atlas.pixelHeight);
     int baselineRow = fontGeometry(atlas.faces.front()->face, atlas.pixelHeight).baselineRow;
-    renderGlyph(face, entry.glyphIndex, baselineRow, entry, coverage);
+    renderGlyph(face, entry.glyphIndex, baselineRow, atlas.glyphBox, entry, coverage);
+    // Said once per file for the whole process: every atlas of the font,
+    // and each opening of the prompt, opens it again.
+    static std::set<std::string> reported;
+    if (entry.refused && reported.insert(face.path).second) {
+        std::fprintf(stderr,
+                     "Some glyphs of %s are far larger than the text size; they show as the "
+                     "replacement glyph\n",
+                     face.path.c_str());
+    }
 }
 
 bool usablePixelHeight(int height) {
@@ -171,10 +262,13 @@ std::pair<int, int> fontCellSize(const FontAtlas& atlas) {
     }
     FontFace& face = *atlas.faces.front();
     setLineHeight(face, atlas.pixelHeight);
-    int width = FT_IS_FIXED_WIDTH(face.face) ? advanceOf(face.face, U'0') : 0;
+    // An advance as far as an outline may reach from its origin (see
+    // outlineFitsSize) is absurd; the cell never takes it.
+    const int limit = std::min(maxCellSize, maxOutlineReach * std::max(height, 8));
+    int width = FT_IS_FIXED_WIDTH(face.face) ? advanceOf(face.face, U'0', limit) : 0;
     if (width == 0) {
         for (char32_t c = 0x20; c < 0x7F; ++c) {
-            width = std::max(width, advanceOf(face.face, c));
+            width = std::max(width, advanceOf(face.face, c, limit));
         }
     }
     return {width > 0 ? width : std::max(1, height / 2), height};
@@ -214,32 +308,59 @@ bool findGlyph(FontAtlas& atlas, std::uint32_t codePoint, int& face, int& glyph)
     return false;
 }
 
-bool ensureGlyphs(FontAtlas& atlas, std::u32string_view text) {
-    return addGlyphs(atlas, text, SDL_GetTicks());
+bool ensureGlyphs(FontAtlas& atlas, std::u32string_view shown, std::u32string_view ahead) {
+    return addGlyphs(atlas, shown, ahead, SDL_GetTicks());
 }
 
 bool ensureGlyphsUtf8(FontAtlas& atlas, std::string_view text) {
     if (!atlas.isTrueType) {
         return true;
     }
-    return addGlyphs(atlas, decodeUtf8String(text), SDL_GetTicks());
+    return addGlyphs(atlas, {}, decodeUtf8String(text), SDL_GetTicks());
+}
+
+bool glyphReady(const FontAtlas& atlas, std::uint32_t codePoint) {
+    if (!atlas.isTrueType || atlas.kind != AtlasKind::Static || !drawable(codePoint)) {
+        return true;
+    }
+    if (auto known = atlas.glyphMap.find(codePoint); known != atlas.glyphMap.end()) {
+        if (!known->second->ready) {
+            return false;
+        }
+        if (!known->second->refused) {
+            return true;
+        }
+    } else if (!atlas.absent.contains(codePoint)) {
+        return false;
+    }
+    // It draws as U+FFFD, or as nothing when no font has that either.
+    auto replacement = atlas.glyphMap.find(0xFFFD);
+    return replacement != atlas.glyphMap.end() ? replacement->second->ready
+                                               : atlas.absent.contains(0xFFFD);
+}
+
+void setGlyphBox(FontAtlas& atlas, int cellWidth, int cellHeight) {
+    GlyphBox box{cellWidth, cellHeight};
+    if (!atlas.isTrueType || atlas.glyphBox == box) {
+        return;
+    }
+    atlas.glyphBox = box;
+    if (atlas.kind == AtlasKind::Static) {
+        clearSheet(atlas);
+    }
 }
 
 void setPixelHeight(FontAtlas& atlas, int height) {
     if (!atlas.isTrueType || !usablePixelHeight(height)) {
         return;
     }
+    const bool changed = float(height) != atlas.pixelHeight;
     atlas.pixelHeight = float(height);
-    if (atlas.kind == AtlasKind::Streaming || atlas.faces.empty()) {
+    if (atlas.kind == AtlasKind::Streaming || atlas.faces.empty() || !changed) {
         return;
     }
     atlas.bitmapCellWidth = atlas.bitmapCellHeight = 0;
     clearSheet(atlas);
-    std::vector<GlyphImage> images;
-    for (AtlasGlyph& entry : atlas.glyphs) {
-        renderImage(atlas, entry, images);
-    }
-    addToSheet(atlas, images);
 }
 
 }  // namespace quillmoss

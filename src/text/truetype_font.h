@@ -56,8 +56,9 @@ inline std::uint64_t entryKey(int face, int glyph) {
 }
 
 // Rasterises the glyph of entry.face and entry.glyphIndex at the atlas's
-// pixel height on the baseline of the atlas's own font, measuring it into
-// entry (renderGlyph); its coverage goes to coverage.
+// pixel height on the baseline of the atlas's own font, into the atlas's
+// glyph box, measuring it into entry (renderGlyph); its coverage goes to
+// coverage.
 void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<unsigned char>& coverage);
 
 // Maps the code point to the entry of its glyph; make(face, glyph) makes the
@@ -83,22 +84,39 @@ bool mapCodePoint(FontAtlas& atlas, std::uint32_t codePoint, MakeEntry make) {
     return true;
 }
 
-// Prepares the glyphs of the text's code points that a static TrueType atlas
-// lacks, in one batch: the new images are added to the sheet, then the
-// statistics line is printed. Line ends and other control characters are
-// never drawn, so they never count; nor do code points no font has (they
-// draw as U+FFFD, which the batch then prepares). False when there was
-// nothing to prepare.
-bool ensureGlyphs(FontAtlas& atlas, std::u32string_view text);
+// Prepares, in one batch, the glyphs a static TrueType atlas lacks for the
+// code points of `shown`, the text about to be drawn, and, as far as the
+// sheet budget allows without dropping any of those, of `ahead`, text that
+// may be drawn soon. Lacking means never looked for, or not ready: measured
+// at another size or box, or on a sheet that was dropped since. The new
+// images are added to the sheets, then the statistics line is printed. Line
+// ends and other control characters are never drawn, so they never count;
+// code points no font has, or whose outline was refused, draw as U+FFFD,
+// which the batch then prepares too. False when there was nothing to
+// prepare.
+bool ensureGlyphs(FontAtlas& atlas, std::u32string_view shown, std::u32string_view ahead = {});
 
-// ensureGlyphs for UTF-8 text, such as a link address for the status line.
-// True at once for a font that is not TrueType.
+// ensureGlyphs for UTF-8 text that is likely to be shown soon, such as a link
+// address for the status line, as `ahead` text. True at once for a font that
+// is not TrueType.
 bool ensureGlyphsUtf8(FontAtlas& atlas, std::string_view text);
 
-// A new pixel height: a static TrueType atlas measures and rasterises its
-// glyphs again at that height; a streaming one uses it for glyphs streamed
-// from now on; a bitmap font is stretched to the cell anyway. A height that
-// is not usable changes nothing.
+// True when the code point can be drawn as it should without a batch: its
+// glyph, or U+FFFD's when it draws as that, is ready. Always true for code
+// points that are never drawn and for atlases that are not static TrueType
+// ones.
+bool glyphReady(const FontAtlas& atlas, std::uint32_t codePoint);
+
+// The cell glyphs are drawn into, which their images are clipped to
+// (GlyphBox). A static atlas whose box changes rasterises every glyph again
+// when a batch next needs it; a streaming one clips the glyphs it streams
+// from now on.
+void setGlyphBox(FontAtlas& atlas, int cellWidth, int cellHeight);
+
+// A new pixel height: a static TrueType atlas drops its sheets and
+// rasterises each glyph again at that height when a batch next needs it; a
+// streaming one uses it for glyphs streamed from now on; a bitmap font is
+// stretched to the cell anyway. A height that is not usable changes nothing.
 void setPixelHeight(FontAtlas& atlas, int height);
 
 }  // namespace quillmoss

@@ -15,6 +15,12 @@ inline const std::string nimbusMonoOtf =
 // fonts-wqy-microhei: a small CJK collection of two faces.
 inline const std::string wqyCollection = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
+// A fuzz input of the TrueType target: two bytes of pixel heights, then a
+// copy of DejaVu Sans Mono whose line is two font units high, so that every
+// glyph scales to thousands of pixels.
+inline const std::string slowOutlineInput =
+    std::string(QUILLMOSS_FUZZ_CORPUS) + "/truetype/slow-outline";
+
 std::vector<unsigned char> readBytes(const std::string& path);
 
 // A file in the test's temporary directory, removed again at the end.

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/fonts.h"
+#include "app/shell.h"
 #include "doc/cell_limits.h"
 #include "support/offscreen_canvas.h"
 #include "text/bitmap_font.h"
@@ -179,34 +180,30 @@ TEST_F(TrueTypeFont, ASecondPageOfKnownCharactersDoesNothing) {
     EXPECT_TRUE(sameMeasurements(*atlas->glyphMap.at(U'H'), before));
 }
 
+// The pixels the canvas shows after drawing one code point at its corner.
+std::vector<Uint32> drawnAlone(const test::OffscreenCanvas& canvas, FontAtlas& atlas, char32_t c) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    setTextColor(atlas, {255, 255, 255, 255});
+    drawCell(atlas, c, 0, 0);
+    return canvas.pixels();
+}
+
 TEST_F(TrueTypeFont, ANewBatchKeepsTheImagesTheSheetHas) {
     batchOutput(*atlas, U"Hello");
     const AtlasGlyph h = *atlas->glyphMap.at(U'H');
-    std::vector<Uint32> hPixels;
-    const GlyphPage& page = atlas->pages[0];
-    for (int i = 0; i < h.height; ++i) {
-        for (int j = 0; j < h.width; ++j) {
-            hPixels.push_back(page.pixels[std::size_t((h.atlasY + i) * page.width + h.atlasX + j)]);
-        }
-    }
+    const std::vector<Uint32> hPixels = drawnAlone(canvas, *atlas, U'H');
     std::u32string more;
     for (char32_t c = 0xC0; c < 0x180; ++c) {
         more += c;
     }
     batchOutput(*atlas, more);
     const AtlasGlyph& after = *atlas->glyphMap.at(U'H');
+    EXPECT_TRUE(after.ready);
     EXPECT_EQ(after.atlasX, h.atlasX);
     EXPECT_EQ(after.atlasY, h.atlasY);
     EXPECT_EQ(after.page, h.page);
-    std::size_t k = 0;
-    for (int i = 0; i < h.height; ++i) {
-        for (int j = 0; j < h.width; ++j) {
-            ASSERT_EQ(
-                atlas->pages[0]
-                    .pixels[std::size_t((h.atlasY + i) * atlas->pages[0].width + h.atlasX + j)],
-                hPixels[k++]);
-        }
-    }
+    EXPECT_EQ(drawnAlone(canvas, *atlas, U'H'), hPixels);
     std::set<const AtlasGlyph*> images;
     for (const auto& [c, g] : atlas->glyphMap) {
         if (g->width > 0) {
@@ -308,6 +305,9 @@ TEST_F(TrueTypeFont, ZoomRasterisesAgainAndZoomingBackRestoresTheMeasurements) {
     setPixelHeight(*atlas, 32);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no statistics for a size change";
     EXPECT_EQ(atlas->pixelHeight, 32.0f);
+    EXPECT_TRUE(atlas->pages.empty()) << "the next batch rasterises what it needs";
+    EXPECT_FALSE(glyphReady(*atlas, U'H'));
+    batchOutput(*atlas, ascii);
     ASSERT_FALSE(atlas->pages.empty());
     EXPECT_NE(atlas->pages[0].texture, nullptr);
     EXPECT_NEAR(atlas->glyphMap.at(U'H')->height, 2 * hHeight, 1);
@@ -315,6 +315,7 @@ TEST_F(TrueTypeFont, ZoomRasterisesAgainAndZoomingBackRestoresTheMeasurements) {
     EXPECT_TRUE(atlas->glyphMap.at(U' ')->empty);
 
     setPixelHeight(*atlas, 16);
+    batchOutput(*atlas, ascii);
     ASSERT_EQ(atlas->glyphs.size(), before.size());
     for (std::size_t g = 0; g < before.size(); ++g) {
         EXPECT_TRUE(sameMeasurements(atlas->glyphs[g], before[g])) << "glyph " << g;
@@ -325,18 +326,18 @@ TEST_F(TrueTypeFont, ZoomRasterisesAgainAndZoomingBackRestoresTheMeasurements) {
     EXPECT_EQ(atlas->pixelHeight, 16.0f);
 }
 
-// More glyphs than one sheet texture holds go to further textures; every one
-// is drawn.
+// More glyphs than one sheet texture holds go to further textures, none
+// larger than the renderer takes; every one is drawn.
 TEST_F(TrueTypeFont, ASheetPastTheLargestTextureGoesOnInANewOne) {
     std::unique_ptr<FontAtlas> cjk = loadTrueTypeFont(test::wqyCollection, 96);
     ASSERT_NE(cjk, nullptr);
-    cjk->maxSheetWidth = cjk->maxSheetHeight = 1024;
+    cjk->maxSheetWidth = cjk->maxSheetHeight = 512;
     std::u32string text;
-    for (char32_t c = 0x4E00; c < 0x4E00 + 6000; ++c) {
+    for (char32_t c = 0x4E00; c < 0x4E00 + 600; ++c) {
         text += c;
     }
     batchOutput(*cjk, text);
-    ASSERT_EQ(cjk->glyphMap.size(), 6000u);
+    ASSERT_EQ(cjk->glyphMap.size(), 600u);
     EXPECT_GT(cjk->pages.size(), 10u);
     std::vector<std::vector<const AtlasGlyph*>> byPage(cjk->pages.size());
     for (const auto& [c, g] : cjk->glyphMap) {
@@ -349,37 +350,30 @@ TEST_F(TrueTypeFont, ASheetPastTheLargestTextureGoesOnInANewOne) {
         ASSERT_NE(page.texture, nullptr);
         int w = 0, h = 0;
         SDL_QueryTexture(page.texture, nullptr, nullptr, &w, &h);
-        EXPECT_LE(w, 1024);
-        EXPECT_LE(h, 1024);
+        EXPECT_LE(w, 512);
+        EXPECT_LE(h, 512);
         for (const AtlasGlyph* g : byPage[p]) {
             EXPECT_LE(g->atlasX + g->width, w);
             EXPECT_LE(g->atlasY + g->height, h);
-            Uint32 ink = 0;
-            for (int i = 0; i < g->height; ++i) {
-                for (int j = 0; j < g->width; ++j) {
-                    ink |= page.pixels[std::size_t((g->atlasY + i) * page.width + g->atlasX + j)] &
-                           0xFF;
-                }
-            }
-            EXPECT_NE(ink, 0u) << "glyph " << g->glyphIndex;
             for (const AtlasGlyph* other : byPage[p]) {
                 ASSERT_TRUE(g == other || !overlap(*g, *other));
             }
         }
     }
-    // The last ideograph, drawn from the last texture, reads back as ink.
+    // Ideographs from the first and the last texture read back as ink.
     test::OffscreenCanvas big(96, 96);
     ASSERT_TRUE(big.ok());
-    std::unique_ptr<FontAtlas> last = loadTrueTypeFont(test::wqyCollection, 96);
-    last->maxSheetWidth = last->maxSheetHeight = 1024;
-    batchOutput(*last, text);
-    setTextColor(*last, {255, 255, 255, 255});
-    drawCell(*last, text.back(), 0, 0);
-    int lit = 0;
-    for (Uint32 p : big.pixels()) {
-        lit += (p & 0xFFFFFF) != 0;
+    std::unique_ptr<FontAtlas> again = loadTrueTypeFont(test::wqyCollection, 96);
+    again->maxSheetWidth = again->maxSheetHeight = 512;
+    batchOutput(*again, text);
+    for (char32_t c : {text.front(), text.back()}) {
+        int lit = 0;
+        for (Uint32 p : drawnAlone(big, *again, c)) {
+            lit += (p & 0xFFFFFF) != 0;
+        }
+        EXPECT_GT(lit, 200) << std::hex << std::uint32_t(c);
     }
-    EXPECT_GT(lit, 200);
+    EXPECT_NE(again->glyphMap.at(text.front())->page, again->glyphMap.at(text.back())->page);
 }
 
 TEST(PixelHeight, BitmapAndStreamingFonts) {

@@ -12,7 +12,9 @@
 #include "app/prompt_line.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "doc/document_index.h"
 #include "doc/installation.h"
+#include "doc/utf8.h"
 #include "nav/page_state.h"
 #include "support/fresh_state.h"
 #include "support/offscreen_canvas.h"
@@ -302,6 +304,128 @@ TEST_F(TrueTypeShell, ThePromptBarStreamsItsGlyphsWhileItIsOpen) {
     EXPECT_FALSE(promptFont->streaming);
     EXPECT_TRUE(promptFont->glyphMap.empty());
     EXPECT_EQ(promptFont->texture, nullptr);
+}
+
+// What the sheets of the page font did during a scroll.
+struct SheetUse {
+    std::size_t peak = 0;       // the most bytes they held after a frame
+    bool droppedFirst = false;  // at the bottom, the first glyph was no longer ready
+};
+
+// Every frame of the page while it scrolls down a few rows at a time and
+// back up again, with the page font's sheets limited to `budget` bytes.
+std::vector<std::vector<Uint32>> scrollFrames(const std::string& page, std::size_t budget,
+                                              SheetUse& use) {
+    test::resetState();
+    settings.font = FontSetting{FontType::ttf, test::dejaVuSansMono, 16};
+    OffscreenCanvas canvas(320, 200);
+    EXPECT_TRUE(canvas.ok());
+    pageFont->sheetBudget = budget;
+    pageState = {"a.txt", "text/plain", page};
+    needsLayout = glyphCheckPending = true;
+    installDocument();
+    const int end = int(rowCount(documentIndex().rows)) * cellHeight;
+    std::vector<int> positions;
+    for (int y = 0; y < end; y += 5 * cellHeight) {
+        positions.push_back(y);
+    }
+    positions.insert(positions.end(), positions.rbegin(), positions.rend());
+    std::vector<std::vector<Uint32>> frames;
+    use = {};
+    for (int y : positions) {
+        scrollY = y;
+        needsRedraw = true;
+        testing::internal::CaptureStdout();
+        paintPage();
+        testing::internal::GetCapturedStdout();
+        frames.push_back(canvas.pixels());
+        use.peak = std::max(use.peak, pageFont->sheetBytes);
+        if (y + 5 * cellHeight >= end) {
+            use.droppedFirst = use.droppedFirst || !glyphReady(*pageFont, 0x4E00);
+        }
+    }
+    return frames;
+}
+
+// With a budget of three small sheets, a page of 3,000 ideographs drops and
+// rasterises glyphs again as it scrolls; every frame still shows all its
+// glyphs, the same pixels as with room for all of them.
+TEST_F(TrueTypeShell, EveryFrameOfAScrollDrawsItsGlyphsWithinTheBudget) {
+    std::u32string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += char32_t(0x4E00 + i);
+        text += i % 40 == 39 ? U"\n" : U"";
+    }
+    std::string page;
+    appendUtf8(page, text);
+    const std::size_t sheet = 256 * 256 * 4;
+    SheetUse use;
+    std::vector<std::vector<Uint32>> limited = scrollFrames(page, 3 * sheet, use);
+    EXPECT_LE(use.peak, 3 * sheet);
+    EXPECT_TRUE(use.droppedFirst);
+    std::vector<std::vector<Uint32>> roomy = scrollFrames(page, 100 * sheet, use);
+    EXPECT_GT(use.peak, 3 * sheet);
+    EXPECT_FALSE(use.droppedFirst);
+    ASSERT_EQ(limited.size(), roomy.size());
+    for (std::size_t frame = 0; frame < limited.size(); ++frame) {
+        EXPECT_TRUE(limited[frame] == roomy[frame]) << "frame " << frame;
+    }
+}
+
+// A fuzzed copy of DejaVu Sans Mono whose line is two font units high, so
+// that every glyph scales to thousands of pixels at 32: each is refused
+// before it is rasterised. Start-up, a page of every code point of the font
+// scrolled through, the status line and the prompt bar all go through the
+// usual paths; a regression would show as this test's time-out.
+TEST_F(TrueTypeShell, AFontOfAbsurdOutlinesDrawsWithoutRasterisingThem) {
+    std::vector<unsigned char> input = test::readBytes(test::slowOutlineInput);
+    ASSERT_GT(input.size(), 2u);
+    // The fuzz input's first two bytes are the target's pixel heights.
+    test::TempFile font({input.begin() + 2, input.end()});
+    settings.font = FontSetting{FontType::ttf, font.path(), 32};
+    testing::internal::CaptureStderr();
+    OffscreenCanvas canvas(1280, 960);
+    ASSERT_TRUE(canvas.ok());
+    ASSERT_TRUE(pageFont->isTrueType);
+    EXPECT_EQ(cellHeight, 32);
+    EXPECT_LE(cellWidth, 8 * 32) << "an advance of thousands of pixels is not the cell";
+    const int columns = windowWidth / cellWidth;
+
+    std::string page;
+    FT_Face face = pageFont->faces.front()->face;
+    FT_UInt glyph = 0;
+    int column = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0;
+         c = FT_Get_Next_Char(face, c, &glyph)) {
+        if (c >= 0x20) {
+            appendUtf8(page, std::u32string(1, char32_t(c)));
+            page += ++column % columns == 0 ? "\n" : "";
+        }
+    }
+    pageState = {"a.txt", "text/plain", page};
+    needsLayout = true;
+    installDocument();
+    testing::internal::CaptureStdout();
+    const std::size_t rows = rowCount(documentIndex().rows);
+    ASSERT_GT(rows, 300u);
+    for (scrollY = 0; std::size_t(scrollY / cellHeight) < rows; scrollY += viewportHeight) {
+        needsRedraw = true;
+        paintPage();
+    }
+    paintStatusLine({0, 0}, "Abc caf\xC3\xA9");
+    openPrompt("Abc");
+    paintPromptBar();
+    closePrompt();
+    testing::internal::GetCapturedStdout();
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("far larger than the text"));
+
+    ASSERT_GT(pageFont->glyphMap.size(), 3000u);
+    for (FontAtlas* atlas : {pageFont, statusFont}) {
+        ASSERT_TRUE(atlas->glyphMap.contains(U'A'));
+        EXPECT_TRUE(atlas->glyphMap.at(U'A')->refused);
+        EXPECT_TRUE(atlas->pages.empty()) << "no image was made";
+    }
 }
 
 TEST_F(TrueTypeShell, CtrlZeroReturnsToTheConfiguredCellWithTheBuiltInFontToo) {
