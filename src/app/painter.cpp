@@ -8,10 +8,10 @@
 
 #include "app/fonts.h"
 #include "app/shell.h"
+#include "base/utf8.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 #include "text/truetype_font.h"
 
 namespace quillmoss {

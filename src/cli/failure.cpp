@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "doc/ascii.h"
+#include "base/ascii.h"
 #include "net/gemini_url.h"
 #include "net/url_handle.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "base/utf8.h"
 #include "doc/document_index.h"
 #include "doc/grid.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 
 namespace quillmoss {
 

@@ -12,8 +12,8 @@
 #endif
 
 #include "app/shell.h"
+#include "base/pixel_math.h"
 #include "doc/installation.h"
-#include "doc/pixel_math.h"
 
 namespace quillmoss {
 

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "app/shell.h"
+#include "base/pixel_math.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/grid.h"
-#include "doc/pixel_math.h"
 #include "nav/page_state.h"
 #include "net/url_handle.h"
 

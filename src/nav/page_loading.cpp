@@ -9,7 +9,8 @@
 #include "app/message_row.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
-#include "doc/ascii.h"
+#include "base/ascii.h"
+#include "base/local_file.h"
 #include "doc/document_types.h"
 #include "doc/installation.h"
 #include "nav/gemini_page.h"
@@ -19,7 +20,6 @@
 #include "net/external_open.h"
 #include "net/failure_text.h"
 #include "net/fetch.h"
-#include "net/local_file.h"
 #include "net/url.h"
 
 namespace quillmoss {

@@ -22,7 +22,7 @@
 
 #include "app/message_row.h"
 #include "app/settings.h"
-#include "doc/ascii.h"
+#include "base/ascii.h"
 #include "doc/document_types.h"
 #include "net/external_open.h"
 #include "net/failure_text.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "net/local_file.h"
+#include "base/local_file.h"
 
 namespace quillmoss {
 

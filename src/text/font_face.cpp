@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "net/local_file.h"
+#include "base/local_file.h"
 
 namespace quillmoss {
 

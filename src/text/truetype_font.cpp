@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/utf8.h"
 #include "doc/cell_limits.h"
-#include "doc/utf8.h"
 #include "text/glyph_sheet.h"
 
 namespace quillmoss {

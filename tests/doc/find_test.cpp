@@ -6,8 +6,8 @@
 #include <climits>
 
 #include "app/shell.h"
+#include "base/utf8.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 
 namespace quillmoss {
 namespace {
