@@ -14,6 +14,7 @@
 #include "app/hit_test.h"
 #include "app/input_bindings.h"
 #include "app/link_focus.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "base/utf8.h"
 #include "doc/find.h"

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/fonts.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
@@ -22,7 +23,7 @@ std::optional<CellPoint> firstCell(const Link& link) {
     if (link.start >= docText.size()) {
         return std::nullopt;
     }
-    return cellPoint(documentIndex().rows, link.start);
+    return cellPoint(documentIndex().rows, link.start, {cellWidth, cellHeight});
 }
 
 bool inViewport(std::int64_t x, std::int64_t y) {

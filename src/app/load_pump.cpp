@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "app/main_loop.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 

@@ -13,6 +13,7 @@
 #include "app/link_focus.h"
 #include "app/load_pump.h"
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
 #include "base/ascii.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "base/utf8.h"
 #include "doc/installation.h"

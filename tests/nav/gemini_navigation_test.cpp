@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"

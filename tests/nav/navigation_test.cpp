@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/main_loop.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/history.h"

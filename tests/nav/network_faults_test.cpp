@@ -21,6 +21,7 @@
 #include "app/load_pump.h"
 #include "app/main_loop.h"
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/history.h"

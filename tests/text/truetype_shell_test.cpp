@@ -8,6 +8,7 @@
 #include "app/input_bindings.h"
 #include "app/link_focus.h"
 #include "app/main_loop.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"
