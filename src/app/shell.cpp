@@ -11,8 +11,6 @@ struct InitialViewState {
     int windowWidth = 640;
     int windowHeight = 480;
     int maxColumns = 80;
-    int cellWidth = 8;
-    int cellHeight = 8;
     bool needsRedraw = true;
     int focusedLink = -1;
     SDL_Color bgColor = {0, 0, 0, 255};
@@ -30,7 +28,6 @@ constexpr InitialViewState initial;
 
 // The rest start zero-initialised.
 SDL_Window* mainWindow;
-SDL_Renderer* renderer;
 SDL_Cursor* waitCursor;
 SDL_Cursor* handCursor;
 
@@ -41,8 +38,6 @@ int viewportHeight;
 int layoutWidth;
 int layoutHeight;
 int maxColumns = initial.maxColumns;
-int cellWidth = initial.cellWidth;
-int cellHeight = initial.cellHeight;
 int scrollX;
 int scrollY;
 
@@ -82,8 +77,8 @@ void resetShellState() {
     windowHeight = initial.windowHeight;
     viewportWidth = viewportHeight = layoutWidth = layoutHeight = 0;
     maxColumns = initial.maxColumns;
-    cellWidth = initial.cellWidth;
-    cellHeight = initial.cellHeight;
+    cellWidth = initialCellWidth;
+    cellHeight = initialCellHeight;
     scrollX = scrollY = 0;
     needsLayout = titleChanged = glyphCheckPending = quitRequested = false;
     promptActive = promptDirty = fullscreen = false;

@@ -7,10 +7,11 @@
 
 #include <string>
 
+#include "text/draw_target.h"  // the renderer and the cell size
+
 namespace quillmoss {
 
 extern SDL_Window* mainWindow;
-extern SDL_Renderer* renderer;  // every texture and draw call uses it
 extern SDL_Cursor* waitCursor;  // shown while a page loads
 extern SDL_Cursor* handCursor;  // shown while the pointer is over a link
 
@@ -21,9 +22,7 @@ extern int viewportHeight;
 extern int layoutWidth;  // the rectangle the layouts receive
 extern int layoutHeight;
 extern int maxColumns;  // column cap of the layout width; 0 for none
-extern int cellWidth;
-extern int cellHeight;
-extern int scrollX;  // document pixel at the viewport's top-left corner
+extern int scrollX;     // document pixel at the viewport's top-left corner
 extern int scrollY;
 
 // Requests to the frame, consumed in the order layout, repaint, title.
@@ -57,7 +56,8 @@ extern SDL_Color statusFgColor;  // text and caret of the status line and the pr
 // a light one (by relative luminance).
 SDL_Color contrastingTextColor(SDL_Color background);
 
-// Puts every value above back to the one it has when the process starts.
+// Puts every value above, and those of text/draw_target.h, back to the one it has when the process
+// starts.
 void resetShellState();
 
 }  // namespace quillmoss

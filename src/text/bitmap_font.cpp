@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/shell.h"
+#include "text/draw_target.h"
 #include "text/glyph_data.h"
 
 namespace quillmoss {

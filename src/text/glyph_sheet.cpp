@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "app/shell.h"
+#include "text/draw_target.h"
 
 namespace quillmoss {
 

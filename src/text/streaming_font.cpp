@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell.h"
+#include "text/draw_target.h"
 #include "text/glyph_sheet.h"
 #include "text/truetype_font.h"
 
