@@ -17,6 +17,7 @@
 #include "doc/installation.h"
 #include "nav/history.h"
 #include "nav/page_loading.h"
+#include "nav/page_state.h"
 #include "net/external_open.h"
 #include "net/url.h"
 #include "text/truetype_font.h"
@@ -76,14 +77,14 @@ void followOrForward(bool newWindow) {
 
 void copyFocusedLink() {
     if (const Link* link = focusedLinkOrNull()) {
-        SDL_SetClipboardText(resolveUrl(link->target).c_str());
+        SDL_SetClipboardText(resolveUrl(link->target, pageState.url).c_str());
     }
 }
 
 void prepareDownload(bool andOpen) {
     std::string text = andOpen ? ":dlopen " : ":dl ";
     if (const Link* link = focusedLinkOrNull()) {
-        text += resolveUrl(link->target);
+        text += resolveUrl(link->target, pageState.url);
     }
     openPrompt(text);
 }
@@ -271,7 +272,7 @@ void handleMouseButtonUp(const SDL_MouseButtonEvent& event) {
             }
             if (event.button == SDL_BUTTON_LEFT) {
                 followFocusedLink(false);
-            } else if (std::string url = resolveUrl(link->target); !url.empty()) {
+            } else if (std::string url = resolveUrl(link->target, pageState.url); !url.empty()) {
                 SDL_SetClipboardText(url.c_str());
             }
             break;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/download_threads.h"
 #include "app/fonts.h"
 #include "app/input_bindings.h"
 #include "app/link_focus.h"

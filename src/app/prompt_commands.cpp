@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/download_threads.h"
 #include "app/message_row.h"
 #include "app/page_view.h"
 #include "app/shell.h"

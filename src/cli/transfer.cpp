@@ -12,7 +12,7 @@
 #include "cli/output.h"
 #include "cli/replacement_file.h"
 #include "cli/summary.h"
-#include "net/transfer_setup.h"
+#include "net/transfer.h"
 
 namespace quillmoss {
 

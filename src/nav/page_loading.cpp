@@ -37,7 +37,7 @@ constexpr std::size_t maxPageFileBytes = 50'000'000;
 // A link's target made absolute against the page; empty when there is none
 // or it cannot be resolved.
 std::string resolvedTarget(const Link& link) {
-    return link.target.empty() ? std::string() : resolveUrl(link.target);
+    return link.target.empty() ? std::string() : resolveUrl(link.target, pageState.url);
 }
 
 // Links on a page read from a file may name files beside it. Addresses have
