@@ -12,6 +12,7 @@
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/shell.h"
+#include "app/wait_cursor.h"
 #include "base/pixel_math.h"
 #include "doc/find.h"
 #include "doc/installation.h"
@@ -67,11 +68,28 @@ void toggleFullscreen() {
     }
 }
 
+// Going through the history and reloading block the window while the page
+// loads: the wait cursor shows meanwhile.
+void back() {
+    WaitCursorScope wait;
+    goBack();
+}
+
+void forward() {
+    WaitCursorScope wait;
+    goForward();
+}
+
+void reloadPage() {
+    WaitCursorScope wait;
+    reload();
+}
+
 void followOrForward(bool newWindow) {
     if (focusedLinkOrNull()) {
         followFocusedLink(newWindow);
     } else {
-        goForward();
+        forward();
     }
 }
 
@@ -158,7 +176,7 @@ const KeyBinding keyBindings[] = {
          if (m.shift) {
              scrollToEnd();
          } else {
-             goBack();
+             back();
          }
      }},
     {SDLK_j, [](Modifiers m) { scrollBy(m.shift ? viewportHeight : cellHeight); }},
@@ -179,9 +197,9 @@ const KeyBinding keyBindings[] = {
              moveLinkFocus(m.shift);
          }
      }},
-    {SDLK_r, [](Modifiers) { reload(); }},
+    {SDLK_r, [](Modifiers) { reloadPage(); }},
     {SDLK_F3, [](Modifiers m) { repeatFind(m.shift); }},
-    {SDLK_F5, [](Modifiers) { reload(); }},
+    {SDLK_F5, [](Modifiers) { reloadPage(); }},
     {SDLK_F6, [](Modifiers) { openPrompt(""); }},
     {SDLK_F11, [](Modifiers) { toggleFullscreen(); }},
     {SDLK_F12, [](Modifiers m) { followFocusedLink(m.ctrl); }},
@@ -190,7 +208,7 @@ const KeyBinding keyBindings[] = {
     {SDLK_END, [](Modifiers) { scrollToEnd(); }},
     {SDLK_PAGEDOWN, [](Modifiers) { scrollBy(viewportHeight); }},
     {SDLK_RIGHT, [](Modifiers m) { followOrForward(m.ctrl); }},
-    {SDLK_LEFT, [](Modifiers) { goBack(); }},
+    {SDLK_LEFT, [](Modifiers) { back(); }},
     {SDLK_DOWN, [](Modifiers) { scrollBy(cellHeight); }},
     {SDLK_UP, [](Modifiers) { scrollBy(-cellHeight); }},
 };
@@ -278,10 +296,10 @@ void handleMouseButtonUp(const SDL_MouseButtonEvent& event) {
             break;
         }
         case SDL_BUTTON_X1:
-            goBack();
+            back();
             break;
         case SDL_BUTTON_X2:
-            goForward();
+            forward();
             break;
         default:
             break;

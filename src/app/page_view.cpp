@@ -98,9 +98,14 @@ void installDocument() {
         return;
     }
     needsLayout = false;
-    // A new page scrolls to its fragment; laying the same page out again
-    // (zoom, ":page", full screen) keeps the rows being read.
-    bool newPage = glyphCheckPending || docUrl != pageState.url;
+    // A new page scrolls to its fragment, and the fonts may add its glyphs
+    // at its first paint; laying the same page out again (zoom, ":page", full
+    // screen) keeps the rows being read.
+    bool newPage = newPageStored || docUrl != pageState.url;
+    if (newPageStored) {
+        newPageStored = false;
+        glyphCheckPending = true;
+    }
     layoutWidth = fittedLayoutWidth();
     installedCell = viewCell();
     resetView();

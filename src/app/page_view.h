@@ -21,8 +21,9 @@ void scrollCellIntoView(CellPoint p);
 
 // Lays the page state out into the installed document when needsLayout is
 // set, with the layout chooseLayout picks; resets the focus and the find
-// match and, for a page newly stored (glyphCheckPending, or another address
-// than the one installed), scrolls to its fragment.
+// match and, for a page newly stored (newPageStored, which it clears, or
+// another address than the one installed), scrolls to its fragment. A newly
+// stored page sets glyphCheckPending for its first paint.
 void installDocument();
 
 // After the viewport changed size: asks for a layout when the layout

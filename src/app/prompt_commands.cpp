@@ -25,6 +25,7 @@
 #include "nav/page_state.h"
 #include "net/downloads.h"
 #include "net/external_open.h"
+#include "net/known_hosts.h"
 #include "net/url.h"
 
 namespace quillmoss {
@@ -50,6 +51,27 @@ void openTarget(std::string_view rest) {
     std::printf("Open %s\n", target.c_str());
     std::fflush(stdout);
     openWithShell(target);
+}
+
+// ":trust": stores the refused changed certificate as the host's and loads
+// the refused address again; says so when there is none or it cannot be
+// stored.
+void trustRefusedCertificate() {
+    if (refusedCertificateUrl.empty()) {
+        postMessage("No changed certificate to trust");
+        return;
+    }
+    if (!trustKnownHost(refusedCertificate)) {
+        postMessage("Cannot write " + knownHostsPath());
+        return;
+    }
+    std::string url = std::move(refusedCertificateUrl);
+    refusedCertificateUrl.clear();
+    {
+        WaitCursorScope wait;
+        navigate(url);
+    }
+    titleChanged = true;
 }
 
 }  // namespace

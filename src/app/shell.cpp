@@ -2,6 +2,9 @@
 
 #include "app/shell.h"
 
+#include "app/message_row.h"
+#include "app/prompt_line.h"
+
 namespace quillmoss {
 
 namespace {
@@ -38,14 +41,9 @@ int viewportHeight;
 int layoutWidth;
 int layoutHeight;
 int maxColumns = initial.maxColumns;
-int scrollX;
-int scrollY;
 
-bool needsLayout;
 bool needsRedraw = initial.needsRedraw;
-bool titleChanged;
 bool glyphCheckPending;
-bool quitRequested;
 bool promptActive;
 bool promptDirty;
 bool fullscreen;
@@ -80,7 +78,7 @@ void resetShellState() {
     cellWidth = initialCellWidth;
     cellHeight = initialCellHeight;
     scrollX = scrollY = 0;
-    needsLayout = titleChanged = glyphCheckPending = quitRequested = false;
+    needsLayout = titleChanged = newPageStored = glyphCheckPending = quitRequested = false;
     promptActive = promptDirty = fullscreen = false;
     needsRedraw = initial.needsRedraw;
     focusedLink = initial.focusedLink;
@@ -95,6 +93,11 @@ void resetShellState() {
     findBgColor = initial.findBgColor;
     statusBgColor = initial.statusBgColor;
     statusFgColor = initial.statusFgColor;
+    installWindowHooks();
+}
+
+void installWindowHooks() {
+    navigationHooks = {.postMessage = postMessage, .askForInput = askForInput};
 }
 
 }  // namespace quillmoss

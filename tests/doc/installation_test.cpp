@@ -88,7 +88,7 @@ TEST(InstallDocument, HtmlPageTakesItsTitleAndScrollsToTheFragment) {
     scrollY = 16;
     install();
     EXPECT_EQ(scrollY, 16);
-    glyphCheckPending = true;
+    newPageStored = true;
     install();
     EXPECT_EQ(scrollY, 5 * 16);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/link_focus.h"
 #include "app/message_row.h"
 #include "app/page_view.h"
 #include "app/prompt_commands.h"

@@ -161,7 +161,7 @@ class NetworkFaults : public testing::Test {
         installDocument();
         scrollY = 48;
         needsLayout = false;
-        glyphCheckPending = false;
+        newPageStored = false;
     }
 
     test::TestSite site;
@@ -184,7 +184,7 @@ TEST_F(NetworkFaults, EachTransferYieldsADocumentOrKeepsThePage) {
             EXPECT_EQ(pageState.contentType, before.contentType);
             EXPECT_EQ(scrollY, 48);
             EXPECT_FALSE(needsLayout);
-            EXPECT_FALSE(glyphCheckPending);
+            EXPECT_FALSE(newPageStored);
             EXPECT_EQ(history.current, ring.current);
             EXPECT_EQ(history.newest, ring.newest);
             EXPECT_EQ(history.slots[history.current].url, before.url);
@@ -211,7 +211,7 @@ TEST_F(NetworkFaults, EachTransferYieldsADocumentOrKeepsThePage) {
         }
         scrollY = 48;
         needsLayout = false;
-        glyphCheckPending = false;
+        newPageStored = false;
     }
 }
 
