@@ -11,6 +11,7 @@
 #include "net/failure_text.h"
 #include "net/fetch.h"
 #include "net/gemini.h"
+#include "net/gemini_failure_text.h"
 #include "net/gemini_limits.h"
 
 namespace quillmoss {

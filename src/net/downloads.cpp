@@ -24,6 +24,7 @@
 #include "doc/document_types.h"
 #include "net/failure_text.h"
 #include "net/gemini.h"
+#include "net/gemini_failure_text.h"
 #include "net/gemini_limits.h"
 #include "net/transfer.h"
 #include "net/url.h"
