@@ -315,7 +315,7 @@ void handleMouseWheel(const SDL_MouseWheelEvent& event) {
         sign = 0;
     }
     if (sign != 0) {
-        scrollBy(-sign * 3 * std::int64_t(cellHeight));
+        scrollBy(std::int64_t(-3) * sign * cellHeight);
     }
 }
 

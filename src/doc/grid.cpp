@@ -22,7 +22,7 @@ bool blockHasLineFeed(const char32_t* p) {
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi32(int(U'\n'));
     __m128i found = _mm_setzero_si128();
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
         found = _mm_or_si128(found, _mm_cmpeq_epi32(cells, lineFeed));
     }

@@ -137,6 +137,7 @@ void setSheetLimits(FontAtlas& atlas) {
 
 void addToSheet(FontAtlas& atlas, std::vector<GlyphImage>& images) {
     std::vector<AtlasGlyph*> entries;
+    entries.reserve(images.size());
     for (GlyphImage& image : images) {
         entries.push_back(image.entry);
     }
@@ -161,7 +162,8 @@ void addToSheet(FontAtlas& atlas, std::vector<GlyphImage>& images) {
         for (int i = 0; i < g.height; ++i) {
             Uint32* row = page.pixels.data() + std::size_t(g.atlasY + i) * std::size_t(page.width);
             for (int j = 0; j < g.width; ++j) {
-                row[g.atlasX + j] = coveragePixel(image.coverage[std::size_t(i * g.width + j)]);
+                row[g.atlasX + j] = coveragePixel(
+                    image.coverage[std::size_t(i) * std::size_t(g.width) + std::size_t(j)]);
             }
         }
     }
