@@ -1,7 +1,9 @@
 #pragma once
 
-// The shell's view state: process-wide values of the UI thread that every
-// subsystem reads and writes directly.
+// The shell's view state: process-wide values of the UI thread that the
+// window's code reads and writes directly. What the layers below need of it
+// is declared in headers of their own, included here: the renderer and the
+// cell size (text), the scroll offsets and navigation's requests (nav).
 
 #include <SDL.h>
 
