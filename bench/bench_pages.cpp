@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/page_state.h"

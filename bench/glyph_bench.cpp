@@ -13,11 +13,12 @@
 #include <string>
 
 #include "app/fonts.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "base/utf8.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 #include "heap_counter.h"
 #include "nav/page_state.h"
 #include "support/offscreen_canvas.h"

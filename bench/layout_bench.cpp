@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "bench_pages.h"
 #include "doc/document_index.h"
 #include "doc/installation.h"
 #include "heap_counter.h"
+#include "html/layout_choice.h"
 #include "nav/page_state.h"
 
 namespace quillmoss::bench {

@@ -12,6 +12,7 @@
 
 #include "app/input_bindings.h"
 #include "app/link_focus.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/shell.h"
 #include "bench_pages.h"
@@ -250,7 +251,7 @@ Side centringSide(const std::string& name, bool last) {
     return {name, [] {},
             [=] {
                 scrollY = 0;
-                scrollCellIntoView(cellPoint(documentIndex().rows, match));
+                scrollCellIntoView(cellPoint(documentIndex().rows, match, {cellWidth, cellHeight}));
             }};
 }
 

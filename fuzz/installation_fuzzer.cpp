@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "fuzz_input.h"

@@ -10,6 +10,7 @@
 #include "doc/installation.h"
 #include "fuzz_input.h"
 #include "html/html_layout.h"
+#include "html/layout_choice.h"
 #include "nav/page_state.h"
 
 namespace quillmoss::fuzz {

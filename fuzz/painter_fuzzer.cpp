@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/fonts.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/shell.h"
 #include "doc/find.h"

@@ -26,6 +26,7 @@
 
 #include "app/fonts.h"
 #include "app/main_loop.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"

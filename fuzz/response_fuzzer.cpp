@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "fuzz_input.h"

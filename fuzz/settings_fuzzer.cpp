@@ -12,6 +12,7 @@
 #include "app/fonts.h"
 #include "app/input_bindings.h"
 #include "app/main_loop.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/settings.h"
 #include "app/shell.h"

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pageState.url = fuzz::takeField(input);
     std::string link(input);
 
-    std::string resolved = resolveUrl(link);
+    std::string resolved = resolveUrl(link, pageState.url);
     if (isSupportedUrl(link)) {
         FUZZ_CHECK(resolved == link);
     }

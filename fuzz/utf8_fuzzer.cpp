@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "doc/utf8.h"
+#include "base/utf8.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

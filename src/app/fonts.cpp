@@ -12,9 +12,9 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "base/pixel_math.h"
 #include "doc/cell_limits.h"
 #include "doc/grid.h"
-#include "doc/pixel_math.h"
 #include "text/bitmap_font.h"
 #include "text/font_lookup.h"
 #include "text/streaming_font.h"

@@ -4,8 +4,8 @@
 #include "app/hit_test.h"
 
 #include "app/shell.h"
+#include "base/pixel_math.h"
 #include "doc/document_index.h"
-#include "doc/pixel_math.h"
 
 namespace quillmoss {
 

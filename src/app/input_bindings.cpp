@@ -12,11 +12,13 @@
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/shell.h"
+#include "app/wait_cursor.h"
+#include "base/pixel_math.h"
 #include "doc/find.h"
 #include "doc/installation.h"
-#include "doc/pixel_math.h"
 #include "nav/history.h"
 #include "nav/page_loading.h"
+#include "nav/page_state.h"
 #include "net/external_open.h"
 #include "net/url.h"
 #include "text/truetype_font.h"
@@ -66,24 +68,41 @@ void toggleFullscreen() {
     }
 }
 
+// Going through the history and reloading block the window while the page
+// loads: the wait cursor shows meanwhile.
+void back() {
+    WaitCursorScope wait;
+    goBack();
+}
+
+void forward() {
+    WaitCursorScope wait;
+    goForward();
+}
+
+void reloadPage() {
+    WaitCursorScope wait;
+    reload();
+}
+
 void followOrForward(bool newWindow) {
     if (focusedLinkOrNull()) {
         followFocusedLink(newWindow);
     } else {
-        goForward();
+        forward();
     }
 }
 
 void copyFocusedLink() {
     if (const Link* link = focusedLinkOrNull()) {
-        SDL_SetClipboardText(resolveUrl(link->target).c_str());
+        SDL_SetClipboardText(resolveUrl(link->target, pageState.url).c_str());
     }
 }
 
 void prepareDownload(bool andOpen) {
     std::string text = andOpen ? ":dlopen " : ":dl ";
     if (const Link* link = focusedLinkOrNull()) {
-        text += resolveUrl(link->target);
+        text += resolveUrl(link->target, pageState.url);
     }
     openPrompt(text);
 }
@@ -157,7 +176,7 @@ const KeyBinding keyBindings[] = {
          if (m.shift) {
              scrollToEnd();
          } else {
-             goBack();
+             back();
          }
      }},
     {SDLK_j, [](Modifiers m) { scrollBy(m.shift ? viewportHeight : cellHeight); }},
@@ -178,9 +197,9 @@ const KeyBinding keyBindings[] = {
              moveLinkFocus(m.shift);
          }
      }},
-    {SDLK_r, [](Modifiers) { reload(); }},
+    {SDLK_r, [](Modifiers) { reloadPage(); }},
     {SDLK_F3, [](Modifiers m) { repeatFind(m.shift); }},
-    {SDLK_F5, [](Modifiers) { reload(); }},
+    {SDLK_F5, [](Modifiers) { reloadPage(); }},
     {SDLK_F6, [](Modifiers) { openPrompt(""); }},
     {SDLK_F11, [](Modifiers) { toggleFullscreen(); }},
     {SDLK_F12, [](Modifiers m) { followFocusedLink(m.ctrl); }},
@@ -189,7 +208,7 @@ const KeyBinding keyBindings[] = {
     {SDLK_END, [](Modifiers) { scrollToEnd(); }},
     {SDLK_PAGEDOWN, [](Modifiers) { scrollBy(viewportHeight); }},
     {SDLK_RIGHT, [](Modifiers m) { followOrForward(m.ctrl); }},
-    {SDLK_LEFT, [](Modifiers) { goBack(); }},
+    {SDLK_LEFT, [](Modifiers) { back(); }},
     {SDLK_DOWN, [](Modifiers) { scrollBy(cellHeight); }},
     {SDLK_UP, [](Modifiers) { scrollBy(-cellHeight); }},
 };
@@ -271,16 +290,16 @@ void handleMouseButtonUp(const SDL_MouseButtonEvent& event) {
             }
             if (event.button == SDL_BUTTON_LEFT) {
                 followFocusedLink(false);
-            } else if (std::string url = resolveUrl(link->target); !url.empty()) {
+            } else if (std::string url = resolveUrl(link->target, pageState.url); !url.empty()) {
                 SDL_SetClipboardText(url.c_str());
             }
             break;
         }
         case SDL_BUTTON_X1:
-            goBack();
+            back();
             break;
         case SDL_BUTTON_X2:
-            goForward();
+            forward();
             break;
         default:
             break;
@@ -296,7 +315,7 @@ void handleMouseWheel(const SDL_MouseWheelEvent& event) {
         sign = 0;
     }
     if (sign != 0) {
-        scrollBy(-sign * 3 * std::int64_t(cellHeight));
+        scrollBy(std::int64_t(-3) * sign * cellHeight);
     }
 }
 

@@ -1,4 +1,4 @@
-// Moving the link focus with the keyboard.
+// Moving the link focus with the keyboard, and following the focused link.
 
 #include "app/link_focus.h"
 
@@ -7,11 +7,15 @@
 #include <optional>
 
 #include "app/fonts.h"
+#include "app/page_view.h"
 #include "app/shell.h"
+#include "app/wait_cursor.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/grid.h"
 #include "doc/installation.h"
+#include "nav/page_loading.h"
+#include "net/external_open.h"
 #include "text/truetype_font.h"
 
 namespace quillmoss {
@@ -22,7 +26,7 @@ std::optional<CellPoint> firstCell(const Link& link) {
     if (link.start >= docText.size()) {
         return std::nullopt;
     }
-    return cellPoint(documentIndex().rows, link.start);
+    return cellPoint(documentIndex().rows, link.start, {cellWidth, cellHeight});
 }
 
 bool inViewport(std::int64_t x, std::int64_t y) {
@@ -147,6 +151,27 @@ const Link* focusedLinkOrNull() {
         return nullptr;
     }
     return &docLinks[std::size_t(focusedLink)];
+}
+
+void followFocusedLink(bool newWindow) {
+    const Link* link = focusedLinkOrNull();
+    if (!link) {
+        return;
+    }
+    LinkDestination to = linkDestination(*link);
+    if (newWindow) {
+        if (!to.address.empty() || !to.file.empty()) {
+            startProgram(programPath, to.address.empty() ? to.file : to.address);
+        }
+        return;
+    }
+    WaitCursorScope wait;
+    if (!to.address.empty()) {
+        navigate(to.address);
+    } else if (!to.file.empty()) {
+        visitFile(to.file);
+    }
+    titleChanged = true;
 }
 
 void focusNextLink() {

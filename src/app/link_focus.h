@@ -1,6 +1,6 @@
 #pragma once
 
-// The link focus: which link is focused and how Tab moves it.
+// The link focus: which link is focused, how Tab moves it and following it.
 
 #include "doc/flat_document.h"
 
@@ -8,6 +8,13 @@ namespace quillmoss {
 
 // The focused link, or null when none is or the index is out of range.
 const Link* focusedLinkOrNull();
+
+// Follows the focused link, resolved against the page address: in this
+// window, under the wait cursor, or with newWindow in a new instance of the
+// program started with the address as its argument. On a page read from a
+// file, a relative target that names an existing file beside it opens that
+// file.
+void followFocusedLink(bool newWindow);
 
 // Tab and Shift+Tab: moves the focus to the next (or previous) link and
 // scrolls it into view.

@@ -6,25 +6,8 @@
 
 #include "app/main_loop.h"
 #include "app/shell.h"
-#include "doc/installation.h"
 
 namespace quillmoss {
-
-namespace {
-
-// The page being left is still the one stored, so it can be laid out and
-// painted again meanwhile; the prompt line stays open until the load ends.
-void repaintWhileLoading() {
-    if (needsLayout) {
-        installDocument();
-    }
-    if (needsRedraw || (promptActive && promptDirty)) {
-        paintWindow();
-        SDL_RenderPresent(renderer);
-    }
-}
-
-}  // namespace
 
 bool keepWindowAlive() {
     bool keepGoing = !quitRequested;
@@ -45,7 +28,9 @@ bool keepWindowAlive() {
                 break;
         }
     }
-    repaintWhileLoading();
+    // The page being left is still the one stored, so it can be laid out and
+    // painted again meanwhile; the prompt line stays open until the load ends.
+    layOutAndRepaint(renderer);
     return keepGoing;
 }
 

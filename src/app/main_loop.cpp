@@ -8,21 +8,22 @@
 #include <optional>
 #include <string>
 
+#include "app/download_threads.h"
 #include "app/fonts.h"
 #include "app/input_bindings.h"
-#include "app/link_focus.h"
 #include "app/load_pump.h"
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
+#include "base/utf8.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 #include "nav/page_loading.h"
 #include "net/downloads.h"
-#include "net/fetch.h"
+#include "net/transfer.h"
 
 namespace quillmoss {
 
@@ -105,6 +106,7 @@ bool startUp() {
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     createFonts();
     registerWakeEvent();
+    installWindowHooks();
     transferHook = keepWindowAlive;
     viewportWidth = layoutWidth = windowWidth;
     viewportHeight = layoutHeight = windowHeight;
@@ -198,29 +200,6 @@ void handleBrowsingEvent(const SDL_Event& event) {
     }
 }
 
-void paintStatusRow() {
-    if (!statusMessage.empty()) {
-        paintStatusLine({0, 0}, statusMessage);
-    } else if (const Link* link = focusedLinkOrNull(); link && !link->target.empty()) {
-        paintStatusLine({0, 0}, link->target);
-    } else if (!docUrl.empty()) {
-        paintStatusLine({0, 0}, docUrl);
-    }
-}
-
-void paintWindow() {
-    // What the back buffer held is undefined after a present: every frame
-    // that presents starts from the page.
-    paintPage();
-    if (promptActive) {
-        // The prompt bar takes the place of the status line.
-        promptDirty = false;
-        paintPromptBar();
-    } else {
-        paintStatusRow();
-    }
-}
-
 void dispatchEvent(const SDL_Event& event) {
     // A quit taken during a load ends the program: nothing queued behind it
     // may start another one.
@@ -253,18 +232,25 @@ void runFrame(SDL_Renderer* target) {
         }
     }
     takeThreadMessage();
-    if (needsLayout) {
-        installDocument();
-        titleChanged = true;  // every installed page names the window
-    }
     if (promptActive && (!promptWasOpen || promptText != promptBefore)) {
         promptDirty = true;
+    }
+    if (layOutAndRepaint(target)) {
+        titleChanged = true;  // every installed page names the window
+    }
+    updateWindowTitle();
+}
+
+bool layOutAndRepaint(SDL_Renderer* target) {
+    bool laidOut = needsLayout;
+    if (laidOut) {
+        installDocument();
     }
     if (needsRedraw || (promptActive && promptDirty)) {
         paintWindow();
         SDL_RenderPresent(target);
     }
-    updateWindowTitle();
+    return laidOut;
 }
 
 void runBrowsingFrame() {

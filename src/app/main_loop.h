@@ -42,12 +42,11 @@ void updateWindowTitle();
 // Handles one event of the browsing mode.
 void handleBrowsingEvent(const SDL_Event& event);
 
-// Paints the status line: the message row when there is a message, else the
-// focused link's address, else the page's address (nothing for no page).
-void paintStatusRow();
-
-// Paints the whole window: the page, then the prompt bar when the prompt line
-// is open, else the status line. Never presents.
-void paintWindow();
+// The layout and repaint of a frame, which the window also runs while a page
+// transfer blocks the loop (app/load_pump.h): installs the page when
+// needsLayout asks, then paints the window and presents it on target when
+// needsRedraw asks, or the open prompt line's promptDirty. True when it laid
+// the page out.
+bool layOutAndRepaint(SDL_Renderer* target);
 
 }  // namespace quillmoss

@@ -8,7 +8,7 @@
 
 #include "app/fonts.h"
 #include "app/shell.h"
-#include "doc/utf8.h"
+#include "base/utf8.h"
 #include "text/truetype_font.h"
 
 namespace quillmoss {

@@ -1,4 +1,4 @@
-// Paints the page, the status line and the prompt bar.
+// Paints the window: the page, the status line and the prompt bar.
 
 #include "app/painter.h"
 
@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/fonts.h"
+#include "app/link_focus.h"
+#include "app/message_row.h"
 #include "app/shell.h"
+#include "base/utf8.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 #include "text/truetype_font.h"
 
 namespace quillmoss {
@@ -243,6 +245,29 @@ void paintPromptBar() {
         setDrawColor(statusFgColor);
         SDL_Rect caret = {x, 0, cellWidth, cellHeight};
         SDL_RenderFillRect(renderer, &caret);
+    }
+}
+
+void paintStatusRow() {
+    if (!statusMessage.empty()) {
+        paintStatusLine({0, 0}, statusMessage);
+    } else if (const Link* link = focusedLinkOrNull(); link && !link->target.empty()) {
+        paintStatusLine({0, 0}, link->target);
+    } else if (!docUrl.empty()) {
+        paintStatusLine({0, 0}, docUrl);
+    }
+}
+
+void paintWindow() {
+    // What the back buffer held is undefined after a present: every frame
+    // that presents starts from the page.
+    paintPage();
+    if (promptActive) {
+        // The prompt bar takes the place of the status line.
+        promptDirty = false;
+        paintPromptBar();
+    } else {
+        paintStatusRow();
     }
 }
 

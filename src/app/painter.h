@@ -21,4 +21,12 @@ void paintStatusLine(SDL_Point origin, std::string_view text);
 // cell per code point, and a caret cell after it.
 void paintPromptBar();
 
+// Paints the status line: the message row when there is a message, else the
+// focused link's address, else the page's address (nothing for no page).
+void paintStatusRow();
+
+// Paints the whole window: the page, then the prompt bar when the prompt line
+// is open, else the status line. Never presents.
+void paintWindow();
+
 }  // namespace quillmoss

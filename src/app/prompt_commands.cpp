@@ -10,19 +10,23 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/download_threads.h"
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
-#include "doc/ascii.h"
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "doc/find.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 #include "nav/gemini_page.h"
 #include "nav/local_path.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
 #include "net/downloads.h"
 #include "net/external_open.h"
+#include "net/gemini_failure_text.h"
+#include "net/known_hosts.h"
 #include "net/url.h"
 
 namespace quillmoss {
@@ -48,6 +52,32 @@ void openTarget(std::string_view rest) {
     std::printf("Open %s\n", target.c_str());
     std::fflush(stdout);
     openWithShell(target);
+}
+
+// ":trust": stores the refused changed certificate as the host's and loads
+// the refused address again; says so when there is none or it cannot be
+// stored.
+void trustRefusedCertificate() {
+    if (refusedCertificateUrl.empty()) {
+        postMessage("No changed certificate to trust");
+        return;
+    }
+    StoreUpdate trusted = trustKnownHost(refusedCertificate);
+    if (trusted.outcome == StoreUpdateOutcome::cannotRead) {
+        postMessage(unreadableKnownHostsMessage(trusted.reason));
+        return;
+    }
+    if (!trusted.ok()) {
+        postMessage("Cannot write " + knownHostsPath() + " (" + trusted.reason + ")");
+        return;
+    }
+    std::string url = std::move(refusedCertificateUrl);
+    refusedCertificateUrl.clear();
+    {
+        WaitCursorScope wait;
+        navigate(url);
+    }
+    titleChanged = true;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "app/main_loop.h"
 #include "app/prompt_commands.h"
 #include "app/shell.h"
+#include "app/wait_cursor.h"
 #include "nav/gemini_page.h"
+#include "nav/page_loading.h"
 #include "text/streaming_font.h"
 
 namespace quillmoss {
@@ -24,6 +26,18 @@ bool skipNextText = false;
 // Counts the openings, so that Enter knows whether what it ran opened the
 // prompt line anew (a Gemini server asking for input).
 unsigned promptOpenings = 0;
+
+// Enter while a server asks for input: navigates to geminiInputUrl with the
+// prompt text as its query.
+void submitGeminiInput() {
+    std::string url = geminiQueryUrl(geminiInputUrl, promptText);
+    geminiInputUrl.clear();
+    {
+        WaitCursorScope wait;
+        navigate(url);
+    }
+    titleChanged = true;
+}
 
 void paste() {
     char* text = SDL_GetClipboardText();
@@ -134,6 +148,16 @@ void closePrompt() {
     needsRedraw = true;  // the bar gives way to the status line
     skipNextText = false;
     endStreaming(*promptFont);
+}
+
+bool askForInput(const std::string& question, bool sensitive) {
+    if (!promptFont) {
+        return false;
+    }
+    openPrompt("");
+    promptLabel = question.empty() ? "Input" : question;
+    promptSensitive = sensitive;
+    return true;
 }
 
 void runPromptStep(SDL_Renderer* target) {

@@ -14,6 +14,12 @@ void openPrompt(const std::string& text);
 // question, and closes the prompt line.
 void closePrompt();
 
+// A Gemini server's question (navigationHooks.askForInput): opens an empty
+// prompt line labelled with the question, or "Input" for none, its text
+// drawn as '*' when sensitive. False, opening nothing, before the window has
+// its fonts.
+bool askForInput(const std::string& question, bool sensitive);
+
 // One frame while the prompt line is open (the frame of runFrame): edits the
 // text from the events, acts on Enter (answering a server's question when
 // one is asked), closes on Escape, then lays out,

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "net/local_file.h"
+#include "base/local_file.h"
 #include "text/font_face.h"
 
 namespace quillmoss {

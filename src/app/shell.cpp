@@ -2,6 +2,9 @@
 
 #include "app/shell.h"
 
+#include "app/message_row.h"
+#include "app/prompt_line.h"
+
 namespace quillmoss {
 
 namespace {
@@ -11,8 +14,6 @@ struct InitialViewState {
     int windowWidth = 640;
     int windowHeight = 480;
     int maxColumns = 80;
-    int cellWidth = 8;
-    int cellHeight = 8;
     bool needsRedraw = true;
     int focusedLink = -1;
     SDL_Color bgColor = {0, 0, 0, 255};
@@ -30,7 +31,6 @@ constexpr InitialViewState initial;
 
 // The rest start zero-initialised.
 SDL_Window* mainWindow;
-SDL_Renderer* renderer;
 SDL_Cursor* waitCursor;
 SDL_Cursor* handCursor;
 
@@ -41,16 +41,9 @@ int viewportHeight;
 int layoutWidth;
 int layoutHeight;
 int maxColumns = initial.maxColumns;
-int cellWidth = initial.cellWidth;
-int cellHeight = initial.cellHeight;
-int scrollX;
-int scrollY;
 
-bool needsLayout;
 bool needsRedraw = initial.needsRedraw;
-bool titleChanged;
 bool glyphCheckPending;
-bool quitRequested;
 bool promptActive;
 bool promptDirty;
 bool fullscreen;
@@ -82,10 +75,10 @@ void resetShellState() {
     windowHeight = initial.windowHeight;
     viewportWidth = viewportHeight = layoutWidth = layoutHeight = 0;
     maxColumns = initial.maxColumns;
-    cellWidth = initial.cellWidth;
-    cellHeight = initial.cellHeight;
+    cellWidth = initialCellWidth;
+    cellHeight = initialCellHeight;
     scrollX = scrollY = 0;
-    needsLayout = titleChanged = glyphCheckPending = quitRequested = false;
+    needsLayout = titleChanged = newPageStored = glyphCheckPending = quitRequested = false;
     promptActive = promptDirty = fullscreen = false;
     needsRedraw = initial.needsRedraw;
     focusedLink = initial.focusedLink;
@@ -100,6 +93,11 @@ void resetShellState() {
     findBgColor = initial.findBgColor;
     statusBgColor = initial.statusBgColor;
     statusFgColor = initial.statusFgColor;
+    installWindowHooks();
+}
+
+void installWindowHooks() {
+    navigationHooks = {.postMessage = postMessage, .askForInput = askForInput};
 }
 
 }  // namespace quillmoss

@@ -1,16 +1,20 @@
 #pragma once
 
-// The shell's view state: process-wide values of the UI thread that every
-// subsystem reads and writes directly.
+// The shell's view state: process-wide values of the UI thread that the
+// window's code reads and writes directly. What the layers below need of it
+// is declared in headers of their own, included here: the renderer and the
+// cell size (text), the scroll offsets and navigation's requests (nav).
 
 #include <SDL.h>
 
 #include <string>
 
+#include "nav/view_requests.h"  // the scroll offsets and navigation's requests
+#include "text/draw_target.h"   // the renderer and the cell size
+
 namespace quillmoss {
 
 extern SDL_Window* mainWindow;
-extern SDL_Renderer* renderer;  // every texture and draw call uses it
 extern SDL_Cursor* waitCursor;  // shown while a page loads
 extern SDL_Cursor* handCursor;  // shown while the pointer is over a link
 
@@ -21,20 +25,13 @@ extern int viewportHeight;
 extern int layoutWidth;  // the rectangle the layouts receive
 extern int layoutHeight;
 extern int maxColumns;  // column cap of the layout width; 0 for none
-extern int cellWidth;
-extern int cellHeight;
-extern int scrollX;  // document pixel at the viewport's top-left corner
-extern int scrollY;
 
-// Requests to the frame, consumed in the order layout, repaint, title.
-extern bool needsLayout;
+// Requests to the frame besides navigation's.
 extern bool needsRedraw;
-extern bool titleChanged;
-extern bool glyphCheckPending;  // a new page was stored; fonts may add its glyphs
-extern bool quitRequested;
-extern bool promptActive;  // the prompt line is open; its step runs the frames
-extern bool promptDirty;   // the prompt bar must be drawn and presented
-extern bool fullscreen;    // desktop full-screen mode (F11)
+extern bool glyphCheckPending;  // a new page is installed; fonts may add its glyphs
+extern bool promptActive;       // the prompt line is open; its step runs the frames
+extern bool promptDirty;        // the prompt bar must be drawn and presented
+extern bool fullscreen;         // desktop full-screen mode (F11)
 
 extern int focusedLink;         // index into docLinks, -1 for none
 extern std::string promptText;  // UTF-8 text of the prompt line
@@ -57,7 +54,13 @@ extern SDL_Color statusFgColor;  // text and caret of the status line and the pr
 // a light one (by relative luminance).
 SDL_Color contrastingTextColor(SDL_Color background);
 
-// Puts every value above back to the one it has when the process starts.
+// Puts every value above, and those of text/draw_target.h and
+// nav/view_requests.h, back to the one it has when the process starts; the
+// navigation hooks go back to the window's own (installWindowHooks).
 void resetShellState();
+
+// Hands navigation the window's message row and prompt line
+// (navigationHooks); start-up does it before anything loads.
+void installWindowHooks();
 
 }  // namespace quillmoss

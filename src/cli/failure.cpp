@@ -3,10 +3,8 @@
 #include "cli/failure.h"
 
 #include <cstring>
-#include <optional>
 
-#include "doc/ascii.h"
-#include "net/gemini_url.h"
+#include "base/ascii.h"
 #include "net/url_handle.h"
 
 namespace quillmoss {
@@ -34,12 +32,6 @@ Endpoint endpointOf(const std::string& url) {
     return endpoint;
 }
 
-// host:port of a Gemini address, or the address itself when it has none.
-std::string geminiHostPort(const std::string& url) {
-    std::optional<GeminiAddress> address = parseGeminiUrl(url);
-    return address ? address->hostPort() : url;
-}
-
 }  // namespace
 
 std::string describeTransferFailure(CURLcode code, const std::string& url,
@@ -62,61 +54,6 @@ std::string describeTransferFailure(CURLcode code, const std::string& url,
         default:
             return "transfer failed: " + endpoint.host + " (" +
                    (detail.empty() ? curl_easy_strerror(code) : detail) + ")";
-    }
-}
-
-std::string describeGeminiFailure(const GeminiResponse& response, const std::string& url) {
-    std::string hostPort = geminiHostPort(url);
-    switch (response.failure) {
-        case GeminiFailure::badUrl:
-            return "not a valid address: " + url;
-        case GeminiFailure::urlTooLong:
-            return "address longer than " + std::to_string(maxGeminiUrlBytes) + " bytes: " + url;
-        case GeminiFailure::lookupFailed:
-            return "no such host " + geminiHost(url);
-        case GeminiFailure::connectFailed:
-            return "cannot connect to " + hostPort;
-        case GeminiFailure::timedOut:
-            return "timed out: " + geminiHost(url);
-        case GeminiFailure::tlsFailed:
-            return "secure connection failed: " + hostPort + parenthesizedDetail(response);
-        case GeminiFailure::certificateExpired:
-            return "certificate expired: " + hostPort;
-        case GeminiFailure::certificateNotYetValid:
-            return "certificate not yet valid: " + hostPort;
-        case GeminiFailure::certificateChanged:
-            // There is no prompt to accept the new key, so say how to.
-            return "certificate changed for " + hostPort + " (remove its line from " +
-                   knownHostsPath() + " to trust the new one)";
-        case GeminiFailure::knownHostsUnreadable:
-            return "cannot read known hosts (" + response.detail +
-                   "): certificates cannot be checked";
-        case GeminiFailure::badHeader:
-            return "not a Gemini answer from " + hostPort;
-        case GeminiFailure::headerTooLong:
-            return "answer header longer than " + std::to_string(maxGeminiHeaderBytes) +
-                   " bytes from " + hostPort;
-        case GeminiFailure::bodyTooLarge:
-            return "body larger than " + std::to_string(GeminiLimits{}.maxBodyBytes) +
-                   " bytes from " + hostPort;
-        default:
-            // Cancelling and the redirect failures belong to callers that
-            // cancel or follow redirects; cli does neither.
-            return "transfer failed: " + hostPort + parenthesizedDetail(response);
-    }
-}
-
-std::string describeGeminiRefusal(const GeminiResponse& response) {
-    switch (geminiStatusKind(response.status)) {
-        case GeminiStatusKind::input:
-            return "input requested" + (response.meta.empty() ? "" : ": " + response.meta) +
-                   " (give the answer as the query of the address)";
-        case GeminiStatusKind::redirect:
-            return "redirected to " + response.meta;
-        case GeminiStatusKind::clientCertificate:
-            return "client certificates are not supported";
-        default:
-            return geminiStatusAndMeta(response);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// The one-line reasons `cli` gives when it fails, each printed after "cli: ".
+// The one-line reasons `cli` gives when it fails, each printed after "cli: ";
+// those of Gemini requests are in net/gemini_failure_text.h, beside the
+// browser's.
 
 #include <curl/curl.h>
 
@@ -14,14 +16,6 @@ namespace quillmoss {
 // the cases without a sentence of their own.
 std::string describeTransferFailure(CURLcode code, const std::string& url,
                                     const std::string& detail);
-
-// Why a Gemini request for url brought no answer; response.failure is not
-// none.
-std::string describeGeminiFailure(const GeminiResponse& response, const std::string& url);
-
-// Why an answer other than 2x gives no body to write: the server asks for
-// input, redirects, refuses or wants a client certificate.
-std::string describeGeminiRefusal(const GeminiResponse& response);
 
 // That the certificate of an accepted host could not be stored.
 std::string describeKnownHostsWriteFailure(const GeminiResponse& response);

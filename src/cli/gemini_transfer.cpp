@@ -11,6 +11,7 @@
 #include "cli/replacement_file.h"
 #include "cli/summary.h"
 #include "net/gemini.h"
+#include "net/gemini_failure_text.h"
 
 namespace quillmoss {
 
@@ -22,7 +23,7 @@ namespace {
 GeminiResponse request(const std::string& url, std::string& failure) {
     GeminiResponse response = fetchGemini(url, nullptr);
     if (response.failure != GeminiFailure::none) {
-        failure = describeGeminiFailure(response, url);
+        failure = geminiFailureLine(response, url);
     } else if (!response.knownHostsWriteFailure.empty()) {
         std::fprintf(stderr, "cli: %s\n", describeKnownHostsWriteFailure(response).c_str());
     }
@@ -33,7 +34,7 @@ GeminiResponse request(const std::string& url, std::string& failure) {
 GeminiResponse requestBody(const std::string& url, std::string& failure) {
     GeminiResponse response = request(url, failure);
     if (failure.empty() && geminiStatusKind(response.status) != GeminiStatusKind::success) {
-        failure = describeGeminiRefusal(response);
+        failure = geminiFailureLine(response, url);
     }
     return response;
 }

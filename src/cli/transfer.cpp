@@ -6,41 +6,20 @@
 #include <curl/curl.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "cli/failure.h"
 #include "cli/output.h"
 #include "cli/replacement_file.h"
 #include "cli/summary.h"
-#include "net/transfer_setup.h"
+#include "net/transfer.h"
 
 namespace quillmoss {
 
 namespace {
-
-// Reads the summary of the last transfer on handle; false when there is no
-// response code. Each other field keeps its default when it cannot be read.
-bool readSummary(CURL* handle, ResponseSummary& summary) {
-    long code = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) {
-        return false;
-    }
-    summary.responseCode = int(code);
-    curl_off_t length = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
-        summary.contentLength = length < 1 ? 0 : std::int64_t(length);
-    }
-    char* type = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
-        summary.contentType = type;
-    }
-    char* location = nullptr;
-    if (code >= 300 && code <= 399 &&
-        curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
-        summary.location = location;
-    }
-    return true;
-}
 
 // Where a body goes, with the errno value of the first write that failed.
 struct BodySink {
@@ -126,10 +105,14 @@ std::string printSummary(const std::string& url) {
     if (std::string failure = perform(transfer, url, {}); !failure.empty()) {
         return failure;
     }
-    ResponseSummary summary;
-    if (!readSummary(h, summary)) {
+    std::optional<ResponseInfo> info = readResponseInfo(h);
+    if (!info) {
         return describeTransferFailure(CURLE_GOT_NOTHING, url, "no response code");
     }
+    ResponseSummary summary{.responseCode = int(info->responseCode),
+                            .contentLength = std::int64_t(info->contentLength),
+                            .contentType = std::move(info->contentType),
+                            .location = std::move(info->location)};
     return writeStandardOutput(formatSummary(url, summary));
 }
 

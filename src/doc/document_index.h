@@ -26,7 +26,7 @@ struct DocumentIndex {
     std::unordered_map<std::string, int> anchors;  // the first link of each anchor name
 };
 
-// Derives the index of the installed document. installDocument() calls it;
+// Derives the index of the installed document. installPage() calls it;
 // code that changes docText or docLinks in place afterwards calls it again.
 void indexDocument();
 

@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/shell.h"
-#include "doc/document_index.h"
-#include "doc/grid.h"
+#include "base/utf8.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 
 namespace quillmoss {
 
@@ -77,14 +74,13 @@ std::uint64_t search(std::u32string query, std::uint64_t from, bool backwards) {
 
 }  // namespace
 
-void findInPage(const std::string& query, bool backwards) {
+bool moveFindMatch(const std::string& query, bool backwards) {
     if (query != findQuery) {
         findStart = findEnd = noMatch;
-        needsRedraw = true;
         findQuery = query;
     }
     if (findQuery.empty()) {
-        return;
+        return false;
     }
     std::uint64_t from;
     if (findStart == noMatch) {
@@ -101,9 +97,8 @@ void findInPage(const std::string& query, bool backwards) {
     } else {
         findStart = match;
         findEnd = match + folded.size();
-        scrollCellIntoView(cellPoint(documentIndex().rows, match));
     }
-    needsRedraw = true;
+    return true;
 }
 
 }  // namespace quillmoss

@@ -14,11 +14,12 @@ extern std::uint64_t findEnd;
 // The last query, kept across pages for repeating the search.
 extern std::string findQuery;
 
-// Finds the next (or previous) occurrence of a UTF-8 query in docText after
-// (or before) the current match, ignoring the case of ASCII letters only, and
-// centres it vertically when it is out of view. A new query starts from the
-// top (or the bottom); forwards stops at the end, backwards wraps from 0 to
-// the end.
-void findInPage(const std::string& query, bool backwards);
+// Moves the match to the next (or previous) occurrence of a UTF-8 query in
+// docText after (or before) the current match, ignoring the case of ASCII
+// letters only; none when there is no such occurrence. A new query becomes
+// findQuery and starts from the top (or the bottom); forwards stops at the
+// end, backwards wraps from 0 to the end. True when it searched: the query is
+// not empty.
+bool moveFindMatch(const std::string& query, bool backwards);
 
 }  // namespace quillmoss

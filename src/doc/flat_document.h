@@ -46,4 +46,8 @@ struct FlatDocument {
     std::vector<Link> links;
 };
 
+// A layout: a pure function of the page body, the layout rectangle and the
+// cell size.
+using LayoutFunction = FlatDocument (*)(const std::string& body, RectT<int> rect, CellSize cell);
+
 }  // namespace quillmoss

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "doc/byte_set.h"
+#include "base/byte_set.h"
 #include "doc/layout_writer.h"
 #include "doc/source_lines.h"
 

@@ -11,10 +11,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/shell.h"
-#include "doc/installation.h"
-#include "doc/pixel_math.h"
-
 namespace quillmoss {
 
 namespace {
@@ -26,7 +22,7 @@ bool blockHasLineFeed(const char32_t* p) {
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi32(int(U'\n'));
     __m128i found = _mm_setzero_si128();
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
         found = _mm_or_si128(found, _mm_cmpeq_epi32(cells, lineFeed));
     }
@@ -117,24 +113,10 @@ std::size_t rowOf(const RowStarts& rows, std::size_t index) {
     return std::size_t(after - rows.starts.begin()) - 1;
 }
 
-CellPoint cellPoint(const RowStarts& rows, std::size_t index) {
+CellPoint cellPoint(const RowStarts& rows, std::size_t index, CellSize cell) {
     index = std::min(index, rows.textSize);
     std::size_t row = rowOf(rows, index);
-    return {std::int64_t(index - rows.starts[row]) * cellWidth, std::int64_t(row) * cellHeight};
-}
-
-void scrollCellIntoView(CellPoint p) {
-    bool visible = scrollX <= p.x && p.x < std::int64_t(scrollX) + viewportWidth &&
-                   scrollY <= p.y && p.y < std::int64_t(scrollY) + viewportHeight - cellHeight;
-    if (!visible) {
-        std::int64_t y = p.y - viewportHeight / 2;
-        // Centring a row near the top must not show empty space above a page
-        // that fills the window anyway.
-        if (docBounds.h > viewportHeight) {
-            y = std::max<std::int64_t>(y, docBounds.y);
-        }
-        scrollY = clampToInt(y);
-    }
+    return {std::int64_t(index - rows.starts[row]) * cell.width, std::int64_t(row) * cell.height};
 }
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {

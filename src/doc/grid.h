@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "doc/flat_document.h"
+
 namespace quillmoss {
 
 // The document pixel of a cell's top-left corner.
@@ -35,14 +37,9 @@ std::size_t rowEnd(const RowStarts& rows, std::size_t row);
 // lies where the walk over the whole text stops, on the last row.
 std::size_t rowOf(const RowStarts& rows, std::size_t index);
 
-// The cell of text[index] by the grid rule, in the view's current cell size.
+// The cell of text[index] by the grid rule, for cells of the given size.
 // Past the end of the text: the point after its last code point.
-CellPoint cellPoint(const RowStarts& rows, std::size_t index);
-
-// Scrolls the cell at document pixel p into view by centring its row
-// vertically when the cell lies outside the viewport; the bottom row, where
-// the status line is drawn, counts as outside.
-void scrollCellIntoView(CellPoint p);
+CellPoint cellPoint(const RowStarts& rows, std::size_t index, CellSize cell);
 
 // Integer division rounding down and up, for a positive divisor.
 std::int64_t floorDiv(std::int64_t a, std::int64_t b);

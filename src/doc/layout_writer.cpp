@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "doc/byte_set.h"
-#include "doc/pixel_math.h"
+#include "base/byte_set.h"
+#include "base/pixel_math.h"
+#include "base/utf8.h"
 #include "doc/prefault.h"
-#include "doc/utf8.h"
 
 namespace quillmoss {
 

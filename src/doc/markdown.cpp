@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "doc/layout_writer.h"
 #include "doc/markdown_inline.h"
 #include "doc/source_lines.h"
@@ -16,10 +17,6 @@ namespace {
 // the indent of every wrapped row, and an unbounded one would make the rows
 // (and the work) grow with the square of the line.
 constexpr std::size_t maxListDigits = 9;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The marker width of a list item that starts here (after its leading
 // spaces): 2 for "* ", the digits plus 2 for a number followed by ". ", where

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "doc/byte_set.h"
+#include "base/byte_set.h"
 
 namespace quillmoss {
 

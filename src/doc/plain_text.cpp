@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "doc/layout_writer.h"
 #include "doc/source_lines.h"
-#include "doc/utf8.h"
 
 namespace quillmoss {
 

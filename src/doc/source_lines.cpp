@@ -1,6 +1,6 @@
 #include "doc/source_lines.h"
 
-#include "doc/byte_set.h"
+#include "base/byte_set.h"
 
 namespace quillmoss {
 

@@ -2,7 +2,7 @@
 
 #include "html/block_elements.h"
 
-#include "doc/utf8.h"
+#include "base/utf8.h"
 #include "html/entity.h"
 
 namespace quillmoss {

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "doc/utf8.h"
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "html/entity_table.h"
 
 namespace quillmoss {
@@ -13,10 +14,6 @@ namespace quillmoss {
 namespace {
 
 constexpr std::size_t maxDigits = 10;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 int hexValue(char c) {
     if (isDigit(c)) {

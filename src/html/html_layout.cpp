@@ -5,8 +5,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "doc/pixel_math.h"
-#include "doc/utf8.h"
+#include "base/pixel_math.h"
+#include "base/utf8.h"
 #include "html/element_table.h"
 #include "html/entity.h"
 

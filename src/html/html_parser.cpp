@@ -104,7 +104,9 @@ void HtmlParser::parseStartTag() {
     deliver(MessageType::StartTag, name);
     while (!atEnd() && rest[0] != '>') {
         char c = rest[0];
-        if (isTagWhitespace(c)) {
+        // Blanks between attributes, and the '/' of a self-closing tag, are
+        // passed over.
+        if (isTagWhitespace(c) || (c == '/' && rest.size() >= 2 && rest[1] == '>')) {
             advance(1);
         } else if (isNameChar(c)) {
             std::string_view attribute = readAttributeName();
@@ -114,8 +116,6 @@ void HtmlParser::parseStartTag() {
                 value = readAttributeValue();
             }
             deliver(MessageType::Attribute, attribute, value);
-        } else if (c == '/' && rest.size() >= 2 && rest[1] == '>') {
-            advance(1);
         } else {
             fail("unexpected character");
         }

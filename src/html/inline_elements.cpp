@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "doc/utf8.h"
+#include "base/utf8.h"
 #include "html/entity.h"
 
 namespace quillmoss {

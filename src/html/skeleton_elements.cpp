@@ -2,7 +2,7 @@
 
 #include "html/skeleton_elements.h"
 
-#include "doc/ascii.h"
+#include "base/ascii.h"
 
 namespace quillmoss {
 

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "doc/ascii.h"
+#include "base/ascii.h"
 
 namespace quillmoss {
 

@@ -1,20 +1,17 @@
 // Gemini pages: the answers of the Gemini client turned into the page state,
-// the prompt line or a message.
+// a question for the window or a message.
 
 #include "nav/gemini_page.h"
 
 #include <curl/curl.h>
 
-#include "app/fonts.h"
-#include "app/message_row.h"
-#include "app/prompt_line.h"
-#include "app/shell.h"
-#include "app/wait_cursor.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
+#include "nav/view_requests.h"
 #include "net/failure_text.h"
 #include "net/fetch.h"
 #include "net/gemini.h"
+#include "net/gemini_failure_text.h"
 #include "net/gemini_limits.h"
 
 namespace quillmoss {
@@ -30,17 +27,15 @@ bool keepLoading() {
     return !transferHook || transferHook();
 }
 
-// Opens the prompt line for the server's question. Without a window (no
-// fonts yet) there is no prompt line: the question is only said.
+// Asks the window for the server's question. Without a prompt line to ask
+// in (no window yet) the question is only said.
 void askForInput(const GeminiResponse& response) {
     geminiInputUrl = response.url;
-    if (!promptFont) {
-        postMessage(geminiFailureMessage(response, response.url) + " (reload to answer)");
-        return;
+    bool asked = navigationHooks.askForInput &&
+                 navigationHooks.askForInput(response.meta, response.status == 11);
+    if (!asked) {
+        postLoadMessage(geminiFailureMessage(response, response.url) + " (reload to answer)");
     }
-    openPrompt("");
-    promptLabel = response.meta.empty() ? "Input" : response.meta;
-    promptSensitive = response.status == 11;
 }
 
 }  // namespace
@@ -61,7 +56,7 @@ bool loadGeminiPage(const std::string& url) {
         url, keepLoading,
         [&redirected](const std::string& target) {
             redirected = true;
-            postMessage("Redirected to " + target);
+            postLoadMessage("Redirected to " + target);
         },
         geminiTransferLimits(maxPageBytes));
     // What arrived for the hook since its last call belongs to the wait too.
@@ -87,7 +82,7 @@ bool loadGeminiPage(const std::string& url) {
         if (response.failure == GeminiFailure::none) {
             lastLoadFailure = FetchFailure::transfer;
         }
-        postMessage(geminiFailureMessage(response, url));
+        postLoadMessage(geminiFailureMessage(response, url));
         return false;
     }
     std::string mediaType = geminiMediaType(response.meta);
@@ -96,12 +91,13 @@ bool loadGeminiPage(const std::string& url) {
         FetchResult refused;
         refused.contentType = mediaType;
         refused.failure = FetchFailure::notADocument;
-        postMessage(fetchFailureMessage(refused));
+        postLoadMessage(fetchFailureMessage(refused));
         return false;
     }
     if (!response.knownHostsWriteFailure.empty()) {
-        postMessage("Cannot write " + knownHostsPath() + " (" + response.knownHostsWriteFailure +
-                    "): the certificate of " + response.certificate.hostPort + " is not stored");
+        postLoadMessage("Cannot write " + knownHostsPath() + " (" +
+                        response.knownHostsWriteFailure + "): the certificate of " +
+                        response.certificate.hostPort + " is not stored");
     }
     pageState.clear();
     // Without a redirect the address keeps its fragment.
@@ -109,39 +105,6 @@ bool loadGeminiPage(const std::string& url) {
     pageState.contentType = std::move(mediaType);
     pageState.body = std::move(response.body);
     return true;
-}
-
-void submitGeminiInput() {
-    std::string url = geminiQueryUrl(geminiInputUrl, promptText);
-    geminiInputUrl.clear();
-    {
-        WaitCursorScope wait;
-        navigate(url);
-    }
-    titleChanged = true;
-}
-
-void trustRefusedCertificate() {
-    if (refusedCertificateUrl.empty()) {
-        postMessage("No changed certificate to trust");
-        return;
-    }
-    StoreUpdate trusted = trustKnownHost(refusedCertificate);
-    if (trusted.outcome == StoreUpdateOutcome::cannotRead) {
-        postMessage(unreadableKnownHostsMessage(trusted.reason));
-        return;
-    }
-    if (!trusted.ok()) {
-        postMessage("Cannot write " + knownHostsPath() + " (" + trusted.reason + ")");
-        return;
-    }
-    std::string url = std::move(refusedCertificateUrl);
-    refusedCertificateUrl.clear();
-    {
-        WaitCursorScope wait;
-        navigate(url);
-    }
-    titleChanged = true;
 }
 
 }  // namespace quillmoss

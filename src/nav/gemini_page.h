@@ -21,22 +21,15 @@ extern std::string refusedCertificateUrl;
 // loadPage for a gemini:// address: follows up to 5 redirects (each said in
 // the message row), stores a 2x answer of a known document type as the page
 // (its media type as the content type) and returns true. Everything else
-// keeps the page and returns false: an answer asking for input opens the
-// prompt line with the server's prompt as its label (a sensitive one drawn
-// as '*'); a failure or another answer is said in the message row.
+// keeps the page and returns false: an answer asking for input sets
+// geminiInputUrl and asks the window for the input
+// (navigationHooks.askForInput, 11 being sensitive), or says the question in
+// the message row when it cannot ask; a failure or another answer is said in
+// the message row.
 bool loadGeminiPage(const std::string& url);
 
 // url with text, percent-encoded, as its query in place of any query and
 // fragment it had.
 std::string geminiQueryUrl(const std::string& url, const std::string& text);
-
-// Enter on the prompt line while a server asks for input: navigates to
-// geminiInputUrl with the prompt text as its query.
-void submitGeminiInput();
-
-// ":trust": stores the refused changed certificate as the host's and loads
-// the refused address again; says so when there is none or it cannot be
-// stored.
-void trustRefusedCertificate();
 
 }  // namespace quillmoss

@@ -2,10 +2,9 @@
 
 #include "nav/history.h"
 
-#include "app/shell.h"
-#include "app/wait_cursor.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
+#include "nav/view_requests.h"
 #include "net/url.h"
 
 namespace quillmoss {
@@ -39,7 +38,7 @@ void showSlot(const HistorySlot& slot, std::size_t from) {
     }
     scrollX = slot.scrollX;
     scrollY = slot.scrollY;
-    glyphCheckPending = true;
+    newPageStored = true;
     needsLayout = true;
 }
 
@@ -64,7 +63,6 @@ void pushEntry(const std::string& url) {
 }
 
 void goBack() {
-    WaitCursorScope wait;
     titleChanged = true;
     if (history.current == history.oldest) {
         return;
@@ -84,7 +82,6 @@ void goBack() {
 }
 
 void goForward() {
-    WaitCursorScope wait;
     titleChanged = true;
     if (history.current == history.newest) {
         return;

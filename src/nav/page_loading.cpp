@@ -5,21 +5,17 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/link_focus.h"
-#include "app/message_row.h"
-#include "app/shell.h"
-#include "app/wait_cursor.h"
-#include "doc/ascii.h"
+#include "base/ascii.h"
+#include "base/local_file.h"
 #include "doc/document_types.h"
 #include "doc/installation.h"
 #include "nav/gemini_page.h"
 #include "nav/history.h"
 #include "nav/local_path.h"
 #include "nav/page_state.h"
-#include "net/external_open.h"
+#include "nav/view_requests.h"
 #include "net/failure_text.h"
 #include "net/fetch.h"
-#include "net/local_file.h"
 #include "net/url.h"
 
 namespace quillmoss {
@@ -37,7 +33,7 @@ constexpr std::size_t maxPageFileBytes = 50'000'000;
 // A link's target made absolute against the page; empty when there is none
 // or it cannot be resolved.
 std::string resolvedTarget(const Link& link) {
-    return link.target.empty() ? std::string() : resolveUrl(link.target);
+    return link.target.empty() ? std::string() : resolveUrl(link.target, pageState.url);
 }
 
 // Links on a page read from a file may name files beside it. Addresses have
@@ -109,7 +105,7 @@ bool loadPage(const std::string& url) {
     lastLoadFailure = fetched ? FetchFailure::none : result.failure;
     if (!fetched) {
         if (!quitRequested) {
-            postMessage(fetchFailureMessage(result));
+            postLoadMessage(fetchFailureMessage(result));
         }
         return false;
     }
@@ -127,39 +123,25 @@ bool navigate(const std::string& url) {
     // A Gemini page that was redirected goes in under the address it was
     // redirected to.
     enterHistory(pageState.url);
-    glyphCheckPending = true;
+    newPageStored = true;
     needsLayout = true;
     return true;
 }
 
-void followFocusedLink(bool newWindow) {
-    const Link* link = focusedLinkOrNull();
-    if (!link) {
-        return;
+LinkDestination linkDestination(const Link& link) {
+    LinkDestination destination;
+    destination.address = resolvedTarget(link);
+    if (destination.address.empty()) {
+        destination.file = linkedFilePath(link);
     }
-    std::string address = resolvedTarget(*link);
-    std::string file = address.empty() ? linkedFilePath(*link) : std::string();
-    if (newWindow) {
-        if (!address.empty() || !file.empty()) {
-            startProgram(programPath, address.empty() ? file : address);
-        }
-        return;
-    }
-    WaitCursorScope wait;
-    if (!address.empty()) {
-        navigate(address);
-    } else if (!file.empty()) {
-        visitFile(file);
-    }
-    titleChanged = true;
+    return destination;
 }
 
 void reload() {
-    WaitCursorScope wait;
     std::string url = pageState.url;
     bool loaded = isSupportedUrl(url) ? loadPage(url) : openFile(url);
     if (loaded) {
-        glyphCheckPending = true;  // the page may have changed since
+        newPageStored = true;  // the page may have changed since
         needsLayout = true;
     }
     titleChanged = true;
@@ -168,11 +150,11 @@ void reload() {
 bool openFile(const std::string& path) {
     if (!readPageFile(path)) {
         if (!path.empty()) {
-            postMessage("Cannot open " + path);
+            postLoadMessage("Cannot open " + path);
         }
         return false;
     }
-    glyphCheckPending = true;
+    newPageStored = true;
     needsLayout = true;
     return true;
 }
@@ -193,7 +175,7 @@ bool visit(const std::string& text) {
     std::string path = localPath(target);
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error)) {
-        postMessage("Cannot open " + target);
+        postLoadMessage("Cannot open " + target);
         return false;
     }
     return visitFile(path);

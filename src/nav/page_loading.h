@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "doc/flat_document.h"
 #include "net/fetch.h"
 
 namespace quillmoss {
 
 // Every operation here replaces the page state as a whole or not at all and
-// leaves the layout to the next frame (needsLayout). A failure keeps the
-// current page, the history and the view, and says why in the message row.
+// leaves the layout to the next frame (needsLayout, newPageStored). A failure
+// keeps the current page, the history and the view, and says why in the
+// message row (navigationHooks). None shows the wait cursor: the window does
+// around what it starts.
 
 // Why the last loadPage failed; none after one that succeeded.
 extern FetchFailure lastLoadFailure;
@@ -41,11 +44,14 @@ bool visitFile(const std::string& path);
 // is visited. Anything else posts "Cannot open TEXT" and returns false.
 bool visit(const std::string& text);
 
-// Follows the focused link, resolved against the page address: in this
-// window, or with newWindow in a new instance of the program started with
-// the address as its argument. On a page read from a file, a relative target
-// that names an existing file beside it opens that file.
-void followFocusedLink(bool newWindow);
+// Where a link of the page leads: its target resolved against the page
+// address, or, when that gives none on a page read from a file, the existing
+// file beside the page that a relative target names. Both empty for neither.
+struct LinkDestination {
+    std::string address;
+    std::string file;
+};
+LinkDestination linkDestination(const Link& link);
 
 // Loads the current address or file again, keeping the scroll position and
 // the history.

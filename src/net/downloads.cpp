@@ -20,15 +20,13 @@
 #include <thread>
 #include <utility>
 
-#include "app/message_row.h"
-#include "app/settings.h"
-#include "doc/ascii.h"
+#include "base/ascii.h"
 #include "doc/document_types.h"
-#include "net/external_open.h"
 #include "net/failure_text.h"
-#include "net/fetch.h"
 #include "net/gemini.h"
+#include "net/gemini_failure_text.h"
 #include "net/gemini_limits.h"
+#include "net/transfer.h"
 #include "net/url.h"
 
 namespace quillmoss {
@@ -50,10 +48,6 @@ void startDownloadJob(DownloadJob job, const std::string& url) {
     }
 }
 
-std::string downloadDirectory() {
-    return settings.dldir.value_or("Downloads");
-}
-
 std::string downloadMessage(const std::string& url, bool saved, const std::string& path,
                             const std::string& reason) {
     if (saved) {
@@ -62,33 +56,6 @@ std::string downloadMessage(const std::string& url, bool saved, const std::strin
     std::string name;
     urlFileName(url, name);
     return "Download failed: " + (name.empty() ? url : name) + " (" + reason + ")";
-}
-
-namespace {
-
-// Saves url into the download directory and hands the message row how it
-// went; true with path and contentType set when it was saved.
-bool saveAndTell(const std::string& url, std::string& path, std::string& contentType) {
-    std::string reason;
-    bool saved = downloadToFile(url, downloadDirectory(), path, contentType, &reason);
-    postMessageFromThread(downloadMessage(url, saved, path, reason));
-    return saved;
-}
-
-}  // namespace
-
-void downloadThread(std::unique_ptr<std::string> url) {
-    std::string path;
-    std::string contentType;
-    saveAndTell(*url, path, contentType);
-}
-
-void downloadAndOpenThread(std::unique_ptr<std::string> url) {
-    std::string path;
-    std::string contentType;
-    if (saveAndTell(*url, path, contentType) && mayOpenDownload(path, contentType)) {
-        openWithShell(path);
-    }
 }
 
 namespace {
@@ -315,7 +282,7 @@ std::FILE* createTemporaryFile(const std::string& directory, std::string& path) 
 
 namespace {
 
-constexpr std::time_t staleSeconds = 24 * 60 * 60;
+constexpr std::time_t staleSeconds = std::time_t(24) * 60 * 60;
 
 // "tmp" and one to six digits: the names createTemporaryFile makes.
 bool isTemporaryName(std::string_view name) {

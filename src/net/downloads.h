@@ -1,7 +1,8 @@
 #pragma once
 
-// Downloads: the threads of ":dl" and ":dlopen", saving a resource into the
-// download directory through a temporary file, and what may be opened after.
+// Downloads: running and counting their threads, saving a resource into a
+// directory through a temporary file, and what may be opened after. The
+// threads of ":dl" and ":dlopen" are the window's (app/download_threads.h).
 
 #include <atomic>
 #include <cstdio>
@@ -25,21 +26,6 @@ extern std::atomic<int> runningDownloads;
 // runningDownloads until the job has ended. Returns at once; when no thread
 // can be started, nothing happens.
 void startDownloadJob(DownloadJob job, const std::string& url);
-
-// The "dldir" setting, or "Downloads"; read when a download starts (the
-// setting does not change after start-up).
-std::string downloadDirectory();
-
-// The download thread bodies. Each saves the resource into
-// downloadDirectory() and hands the message row "Saved PATH" or "Download
-// failed: NAME (REASON)".
-
-// ":dl": saves the resource.
-void downloadThread(std::unique_ptr<std::string> url);
-
-// ":dlopen": saves the resource, then opens it with the desktop's opener
-// when mayOpenDownload allows.
-void downloadAndOpenThread(std::unique_ptr<std::string> url);
 
 // Saves the resource at url (http, https, gopher, gophers or gemini; no
 // redirects; of a Gemini answer only a 2x body)

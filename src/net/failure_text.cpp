@@ -2,8 +2,6 @@
 
 #include "net/failure_text.h"
 
-#include "net/gemini_url.h"
-
 namespace quillmoss {
 
 std::string groupedNumber(std::uint64_t n) {
@@ -12,10 +10,6 @@ std::string groupedNumber(std::uint64_t n) {
         digits.insert(i - 3, ",");
     }
     return digits;
-}
-
-std::string unreadableKnownHostsMessage(const std::string& reason) {
-    return "Cannot read known hosts (" + reason + "): certificates cannot be checked";
 }
 
 std::string fetchFailureMessage(const FetchResult& result) {
@@ -69,111 +63,6 @@ FetchFailure fetchFailureOf(GeminiFailure failure) {
             return FetchFailure::tooLarge;
         default:
             return FetchFailure::transfer;
-    }
-}
-
-std::string geminiFailureMessage(const GeminiResponse& response, const std::string& url) {
-    // The host that failed is the last one asked, a redirect's target included.
-    std::string host = geminiHost(response.url.empty() ? url : response.url);
-    switch (response.failure) {
-        case GeminiFailure::none:
-            break;
-        case GeminiFailure::lookupFailed:
-        case GeminiFailure::connectFailed:
-        case GeminiFailure::timedOut:
-        case GeminiFailure::cancelled:
-        case GeminiFailure::bodyTooLarge: {
-            FetchResult failed;
-            failed.failure = fetchFailureOf(response.failure);
-            failed.host = std::move(host);
-            return fetchFailureMessage(failed);
-        }
-        case GeminiFailure::badUrl:
-            return "Not a valid address: " + url;
-        case GeminiFailure::urlTooLong:
-            return "Address longer than " + groupedNumber(maxGeminiUrlBytes) + " bytes";
-        case GeminiFailure::tlsFailed:
-            return "Secure connection failed: " + host + parenthesizedDetail(response);
-        case GeminiFailure::certificateExpired:
-            return "Certificate expired: " + host;
-        case GeminiFailure::certificateNotYetValid:
-            return "Certificate not yet valid: " + host;
-        case GeminiFailure::certificateChanged:
-            return "Certificate changed for " + host + ": :trust to accept it";
-        case GeminiFailure::knownHostsUnreadable:
-            return unreadableKnownHostsMessage(response.detail);
-        case GeminiFailure::badHeader:
-            return "Not a Gemini answer: " + host;
-        case GeminiFailure::headerTooLong:
-            return "Answer header too long: " + host;
-        case GeminiFailure::redirectNotGemini:
-            return "Redirect to another scheme: " + response.meta;
-        case GeminiFailure::redirectLoop:
-            return "Redirect loop: " + url;
-        case GeminiFailure::tooManyRedirects:
-            return "Too many redirects: " + url;
-    }
-    switch (geminiStatusKind(response.status)) {
-        case GeminiStatusKind::success:
-            return {};
-        case GeminiStatusKind::input:
-            return "Input requested: " + geminiStatusAndMeta(response);
-        case GeminiStatusKind::redirect:
-            return "Redirected to " + response.meta;
-        case GeminiStatusKind::clientCertificate:
-            return "Client certificates are not supported: " + url;
-        default:
-            return geminiStatusAndMeta(response);
-    }
-}
-
-std::string geminiFailureReason(const GeminiResponse& response) {
-    switch (response.failure) {
-        case GeminiFailure::none:
-            break;
-        case GeminiFailure::badUrl:
-            return "not a valid address";
-        case GeminiFailure::urlTooLong:
-            return "address too long";
-        case GeminiFailure::lookupFailed:
-            return "no such host";
-        case GeminiFailure::connectFailed:
-            return "cannot connect";
-        case GeminiFailure::timedOut:
-            return "timed out";
-        case GeminiFailure::cancelled:
-            return "cancelled";
-        case GeminiFailure::tlsFailed:
-            return "secure connection failed";
-        case GeminiFailure::certificateExpired:
-            return "certificate expired";
-        case GeminiFailure::certificateNotYetValid:
-            return "certificate not yet valid";
-        case GeminiFailure::certificateChanged:
-            return "certificate changed";
-        case GeminiFailure::knownHostsUnreadable:
-            return "cannot read known hosts: " + response.detail;
-        case GeminiFailure::badHeader:
-        case GeminiFailure::headerTooLong:
-            return "not a Gemini answer";
-        case GeminiFailure::bodyTooLarge:
-            return "too large";
-        case GeminiFailure::redirectNotGemini:
-        case GeminiFailure::redirectLoop:
-        case GeminiFailure::tooManyRedirects:
-            return "redirected";
-    }
-    switch (geminiStatusKind(response.status)) {
-        case GeminiStatusKind::success:
-            return {};
-        case GeminiStatusKind::input:
-            return "input requested";
-        case GeminiStatusKind::redirect:
-            return "redirected to " + response.meta;
-        case GeminiStatusKind::clientCertificate:
-            return "client certificates are not supported";
-        default:
-            return geminiStatusAndMeta(response);
     }
 }
 

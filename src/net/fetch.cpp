@@ -3,72 +3,12 @@
 
 #include "net/fetch.h"
 
+#include <optional>
+
 #include "doc/document_types.h"
 #include "net/url.h"
 
 namespace quillmoss {
-
-TransferLimits transferLimits;
-TransferHook transferHook = nullptr;
-
-EasyHandle openPageTransfer(const std::string& url) {
-    EasyHandle handle(curl_easy_init());
-    if (!handle) {
-        return nullptr;
-    }
-    CURL* h = handle.get();
-    if (curl_easy_setopt(h, CURLOPT_URL, url.c_str()) != CURLE_OK ||
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L) != CURLE_OK ||
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, transferProtocols) != CURLE_OK ||
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, transferLimits.connectTimeoutMs) !=
-            CURLE_OK ||
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, transferLimits.stallBytesPerSecond) !=
-            CURLE_OK ||
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, transferLimits.stallSeconds) != CURLE_OK) {
-        return nullptr;
-    }
-    return handle;
-}
-
-CURLcode performPageTransfer(CURL* handle) {
-    CURLM* multi = curl_multi_init();
-    if (!multi) {
-        return CURLE_OUT_OF_MEMORY;
-    }
-    if (curl_multi_add_handle(multi, handle) != CURLM_OK) {
-        curl_multi_cleanup(multi);
-        return CURLE_OUT_OF_MEMORY;
-    }
-    CURLcode result = CURLE_FAILED_INIT;
-    for (bool done = false; !done;) {
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            break;
-        }
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg == CURLMSG_DONE) {
-                result = message->data.result;
-                done = true;
-            }
-        }
-        if (done || running == 0) {
-            break;
-        }
-        if (transferHook && !transferHook()) {
-            result = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        curl_multi_poll(multi, nullptr, 0, int(transferPollMs), nullptr);
-    }
-    curl_multi_remove_handle(multi, handle);
-    curl_multi_cleanup(multi);
-    // What arrived for the hook since its last call belongs to the wait too.
-    if (transferHook) {
-        transferHook();
-    }
-    return result;
-}
 
 FetchFailure failureOf(CURLcode code) {
     switch (code) {
@@ -85,21 +25,6 @@ FetchFailure failureOf(CURLcode code) {
         default:
             return FetchFailure::transfer;
     }
-}
-
-PageBody::PageBody(std::size_t limit) : limit(limit) {
-    bytes.reserve(limit);
-}
-
-std::size_t appendBodyChunk(char* data, std::size_t size, std::size_t count, void* body) {
-    auto& page = *static_cast<PageBody*>(body);
-    std::size_t n = size * count;
-    if (n > page.limit - page.bytes.size()) {
-        page.overflowed = true;
-        return 0;
-    }
-    page.bytes.append(data, n);
-    return n;
 }
 
 bool isKnownDocument(std::string_view url, std::string_view contentType) {
@@ -150,27 +75,15 @@ EasyHandle openHeadedTransfer(const std::string& url, ResponseHead& head) {
 // Copies the status, the announced length (0 when none), the content type
 // and, for a 3xx answer, the redirect target of the last transfer on handle
 // into out. False, with out untouched, when there is no status to read.
-bool readResponseInfo(CURL* handle, FetchResult& out) {
-    long code = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) {
+bool copyResponseInfo(CURL* handle, FetchResult& out) {
+    std::optional<ResponseInfo> info = readResponseInfo(handle);
+    if (!info) {
         return false;
     }
-    out.responseCode = code;
-    curl_off_t length = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
-        out.contentLength = length < 1 ? 0 : std::uint64_t(length);
-    }
-    char* type = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
-        out.contentType = type;
-    }
-    if (code < 300 || code > 399) {
-        return true;
-    }
-    char* location = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
-        out.location = location;
-    }
+    out.responseCode = info->responseCode;
+    out.contentLength = info->contentLength;
+    out.contentType = std::move(info->contentType);
+    out.location = std::move(info->location);
     return true;
 }
 
@@ -220,7 +133,7 @@ bool askHead(const std::string& url, ResponseHead& head, FetchResult& out) {
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     CURLcode code = performPageTransfer(h);
     if (code == CURLE_OK && head.complete) {
-        readResponseInfo(h, out);
+        copyResponseInfo(h, out);
     } else if (code != CURLE_OK && endsTheFetch(failureOf(code))) {
         return failTransfer(out, code);
     }
@@ -268,7 +181,7 @@ bool fetchHttp(const std::string& url, FetchResult& out) {
     std::string host = std::move(out.host);
     out = {};
     out.host = std::move(host);
-    if (!readResponseInfo(h, out)) {
+    if (!copyResponseInfo(h, out)) {
         return fail(out, FetchFailure::transfer, "no status");
     }
     if (out.contentLength == 0) {

@@ -1,33 +1,17 @@
 #pragma once
 
-// Fetching one page over http, https, gopher or gophers into memory, and the
-// transfer handle that every browser transfer (downloads too) starts from.
+// The page fetchers: one page over http, https, gopher or gophers into
+// memory, on the transfer layer of net/transfer.h.
 
 #include <curl/curl.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "net/transfer_setup.h"
+#include "net/transfer.h"
 
 namespace quillmoss {
-
-// No page body is larger.
-inline constexpr std::size_t maxPageBytes = 5'000'000;
-
-// The limits of the browser's transfers. Every transfer reads them when it
-// starts; tests shorten them before they start any.
-extern TransferLimits transferLimits;
-
-// Called between the polls of a page transfer, at least every
-// transferPollMs while it waits, and once more when it has ended; a false
-// answer (while it runs) aborts it as cancelled. Null means keep going: the
-// window installs one to stay alive while a page loads.
-using TransferHook = bool (*)();
-extern TransferHook transferHook;
-inline constexpr long transferPollMs = 100;
 
 // Why a fetch returned false.
 enum class FetchFailure {
@@ -78,30 +62,6 @@ std::string_view gopherContentType(std::string_view url, std::string_view path);
 // known document types (so parameters may follow) or, failing that, when the
 // whole address ends with one of their endings.
 bool isKnownDocument(std::string_view url, std::string_view contentType);
-
-// The body of one transfer and the most it may grow to. The bytes are
-// reserved to the limit up front, so appending never reallocates.
-struct PageBody {
-    explicit PageBody(std::size_t limit);
-
-    std::string bytes;
-    std::size_t limit;
-    bool overflowed = false;  // a chunk would have passed the limit
-};
-
-// libcurl write callback with a PageBody as its data: appends the chunk, or
-// returns 0 to abort the transfer when the chunk would pass the limit.
-std::size_t appendBodyChunk(char* data, std::size_t size, std::size_t count, void* body);
-
-// An easy handle for one browser transfer of url. It never follows
-// redirects, speaks only transferProtocols and gives up after
-// transferLimits. Null when the handle cannot be made so.
-EasyHandle openPageTransfer(const std::string& url);
-
-// Performs a page transfer through a multi handle, so that transferHook runs
-// between polls while it waits; CURLE_ABORTED_BY_CALLBACK when the hook
-// stopped it.
-CURLcode performPageTransfer(CURL* handle);
 
 // The failure a libcurl result stands for; transfer for the ones without a
 // kind of their own (and for success, which is no failure to classify).

@@ -9,10 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "net/fetch.h"
 #include "net/gemini_header.h"
 #include "net/known_hosts.h"
-#include "net/transfer_setup.h"
+#include "net/transfer.h"
 
 namespace quillmoss {
 

@@ -1,17 +1,9 @@
 #include "net/gemini_header.h"
 
-#include "doc/ascii.h"
+#include "base/ascii.h"
 #include "doc/document_types.h"
 
 namespace quillmoss {
-
-namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 std::optional<GeminiHeader> parseGeminiHeader(std::string_view line) {
     if (line.size() < 2 || !isDigit(line[0]) || !isDigit(line[1]) || line[0] < '1' ||

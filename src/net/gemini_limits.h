@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstddef>
 
-#include "net/fetch.h"
 #include "net/gemini.h"
+#include "net/transfer.h"
 
 namespace quillmoss {
 

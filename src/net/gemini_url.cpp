@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "doc/ascii.h"
+#include "base/ascii.h"
 #include "net/url_handle.h"
 
 namespace quillmoss {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string_view>
 
-#include "nav/page_state.h"
 #include "net/url_handle.h"
 
 namespace quillmoss {
@@ -33,7 +32,7 @@ bool isSupportedUrl(const std::string& url) {
     return false;
 }
 
-std::string resolveUrl(const std::string& link) {
+std::string resolveUrl(const std::string& link, const std::string& base) {
     if (isSupportedUrl(link)) {
         return link;
     }
@@ -42,7 +41,7 @@ std::string resolveUrl(const std::string& link) {
         return {};
     }
     // A local file as the base has no scheme, so nothing resolves against it.
-    if (!pageState.url.empty() && setUrl(handle.get(), pageState.url) != CURLUE_OK) {
+    if (!base.empty() && setUrl(handle.get(), base) != CURLUE_OK) {
         return {};
     }
     // The parser drops the last path segment of the base for a link that is
@@ -50,7 +49,7 @@ std::string resolveUrl(const std::string& link) {
     CURLUPart part = link.starts_with('#') ? CURLUPART_FRAGMENT : CURLUPART_URL;
     const char* text = part == CURLUPART_FRAGMENT ? link.c_str() + 1 : link.c_str();
     // A relative link on a Gemini page resolves to a Gemini address.
-    unsigned int flags = urlParseFlags(pageState.url);
+    unsigned int flags = urlParseFlags(base);
     std::string resolved;
     if (curl_url_set(handle.get(), part, text, flags) != CURLUE_OK ||
         !getUrlPart(handle.get(), CURLUPART_URL, resolved)) {

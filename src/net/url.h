@@ -11,10 +11,11 @@ namespace quillmoss {
 // gophers or gemini. Everything else is taken for a file path by the callers.
 bool isSupportedUrl(const std::string& url);
 
-// A link target made absolute against the page state's address. A target
-// that is already supported is returned unchanged; empty when no absolute
-// URL can be built (a relative link on a local file or on no page at all).
-std::string resolveUrl(const std::string& link);
+// A link target made absolute against the address of the page it is on
+// (base). A target that is already supported is returned unchanged; empty
+// when no absolute URL can be built (a relative link on a local file, whose
+// path is the base, or on no page at all, an empty base).
+std::string resolveUrl(const std::string& link, const std::string& base);
 
 // The scheme as the parser returns it; false with out unchanged when the
 // URL does not parse.

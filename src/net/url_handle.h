@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "doc/ascii.h"
+#include "base/ascii.h"
 
 namespace quillmoss {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/shell.h"
+#include "text/draw_target.h"
 #include "text/glyph_data.h"
 
 namespace quillmoss {
@@ -33,7 +33,7 @@ SDL_Surface* makeBitmapFontSheet(const unsigned char* data, int rows) {
         for (int k = 0; k < rows; ++k) {
             unsigned char bits = data[i * rows + k];
             int y = rows * (i / 16) + k;
-            auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * sheet->pitch);
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * sheet->pitch);
             for (int b = 7; b >= 0; --b) {
                 if (bits & (1 << b)) {
                     row[8 * (i % 16) + (7 - b)] = 0xFFFFFFFF;

@@ -1,6 +1,6 @@
 #include "text/font_atlas.h"
 
-#include "app/shell.h"
+#include "text/draw_target.h"
 #include "text/streaming_font.h"
 
 namespace quillmoss {

@@ -2,11 +2,12 @@
 
 #include "text/font_face.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
-#include "net/local_file.h"
+#include "base/local_file.h"
 
 namespace quillmoss {
 
@@ -107,7 +108,7 @@ void setLineHeight(FontFace& face, float pixelHeight) {
     // to a whole pixel per em as a character size would be.
     FT_Size_RequestRec request{};
     request.type = FT_SIZE_REQUEST_TYPE_SCALES;
-    request.width = request.height = FT_Long(double(scale) * 65536.0 * 64.0 + 0.5);
+    request.width = request.height = std::lround(double(scale) * 65536.0 * 64.0);
     if (FT_Request_Size(face.face, &request) == 0) {
         face.scale = scale;
         face.lineHeight = pixelHeight;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/shell.h"
+#include "text/draw_target.h"
 
 namespace quillmoss {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell.h"
+#include "text/draw_target.h"
 #include "text/glyph_sheet.h"
 #include "text/truetype_font.h"
 
@@ -35,7 +35,8 @@ void upload(FontAtlas& atlas, const AtlasGlyph& entry, const std::vector<unsigne
         auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) +
                                               std::ptrdiff_t(i) * pitch);
         for (int j = 0; j < entry.width; ++j) {
-            row[j] = coveragePixel(coverage[std::size_t(i * entry.width + j)]);
+            row[j] =
+                coveragePixel(coverage[std::size_t(i) * std::size_t(entry.width) + std::size_t(j)]);
         }
     }
     SDL_UnlockTexture(atlas.texture);

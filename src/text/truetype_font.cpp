@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
+#include "base/utf8.h"
 #include "doc/cell_limits.h"
-#include "doc/utf8.h"
 #include "text/glyph_sheet.h"
 
 namespace quillmoss {

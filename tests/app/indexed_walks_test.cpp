@@ -15,13 +15,14 @@
 #include "app/hit_test.h"
 #include "app/input_bindings.h"
 #include "app/link_focus.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/shell.h"
+#include "base/utf8.h"
 #include "doc/document_index.h"
 #include "doc/find.h"
 #include "doc/installation.h"
 #include "doc/plain_text.h"
-#include "doc/utf8.h"
 #include "html/html_layout.h"
 #include "support/offscreen_canvas.h"
 #include "support/reference_walks.h"
@@ -179,7 +180,7 @@ TEST(IndexedWalks, CellsAndLinksOfEveryIndexMatchTheWalk) {
             apply(view);
             const DocumentIndex& index = documentIndex();
             for (std::uint64_t i = 0; i < docText.size() + 12; ++i) {
-                CellPoint fast = cellPoint(index.rows, i);
+                CellPoint fast = cellPoint(index.rows, i, {cellWidth, cellHeight});
                 CellPoint walked = test::walkedCellPoint(docText, i);
                 ASSERT_EQ(fast.x, walked.x) << where(page, view) << " index " << i;
                 ASSERT_EQ(fast.y, walked.y) << where(page, view) << " index " << i;

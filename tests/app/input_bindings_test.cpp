@@ -7,6 +7,7 @@
 
 #include <climits>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"

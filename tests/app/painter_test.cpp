@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/find.h"
 #include "doc/installation.h"

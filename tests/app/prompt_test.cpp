@@ -7,6 +7,7 @@
 
 #include "app/main_loop.h"
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/painter.h"
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/page_loading.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "doc/gemini.h"
 #include "doc/gopher_menu.h"
-#include "doc/layout_choice.h"
 #include "doc/markdown.h"
 #include "doc/plain_text.h"
-#include "doc/utf8.h"
 #include "html/html_layout.h"
+#include "html/layout_choice.h"
 #include "support/layout_cell.h"
 
 namespace quillmoss {

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/page_view.h"
 #include "app/shell.h"
+#include "base/utf8.h"
 #include "doc/installation.h"
-#include "doc/utf8.h"
 
 namespace quillmoss {
 namespace {

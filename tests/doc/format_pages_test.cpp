@@ -12,6 +12,7 @@
 #include "doc/installation.h"
 #include "doc/markdown.h"
 #include "doc/plain_text.h"
+#include "html/layout_choice.h"
 #include "nav/page_loading.h"
 #include "support/offscreen_canvas.h"
 

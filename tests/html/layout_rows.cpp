@@ -1,6 +1,6 @@
 #include "html/layout_rows.h"
 
-#include "doc/utf8.h"
+#include "base/utf8.h"
 
 namespace quillmoss {
 

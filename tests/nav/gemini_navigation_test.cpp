@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "app/link_focus.h"
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"
@@ -138,7 +140,7 @@ TEST_F(GeminiNavigation, ASuccessIsLaidOutAsGeminiTextWithItsTitle) {
     EXPECT_EQ(docTitle, "First page");
     EXPECT_EQ(docText, U"intro\n# First page\nNext\n");
     ASSERT_EQ(docLinks.size(), 1u);
-    EXPECT_EQ(resolveUrl(docLinks[0].target), server.url("/next.gmi"));
+    EXPECT_EQ(resolveUrl(docLinks[0].target, pageState.url), server.url("/next.gmi"));
     EXPECT_EQ(history.slots[1].url, server.url("/page.gmi#frag"));
     EXPECT_THAT(server.requests(), ElementsAre(server.url("/page.gmi")));
 

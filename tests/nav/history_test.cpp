@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/page_loading.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "doc/ascii.h"
+#include "base/ascii.h"
 
 namespace quillmoss {
 namespace {

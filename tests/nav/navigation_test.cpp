@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/link_focus.h"
 #include "app/main_loop.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/history.h"
@@ -46,7 +48,7 @@ TEST_F(Navigation, NavigateStoresThePagePushesItAndScrollsToTheTop) {
     EXPECT_EQ(scrollX, 0);
     EXPECT_EQ(scrollY, 0);
     EXPECT_TRUE(needsLayout);
-    EXPECT_TRUE(glyphCheckPending);
+    EXPECT_TRUE(newPageStored);
     EXPECT_FALSE(titleChanged);  // the callers decide about the title
     EXPECT_EQ(history.current, 1u);
     EXPECT_EQ(history.slots[1].url, site.url("/a.txt"));
@@ -59,7 +61,7 @@ TEST_F(Navigation, FailedNavigationKeepsPageHistoryAndView) {
     visit(site.url("/a.txt"));
     scrollY = 64;
     needsLayout = false;
-    glyphCheckPending = false;
+    newPageStored = false;
     const History before = history;
     const std::string refused[] = {
         site.url("/refused.pdf"),  // no known type
@@ -78,7 +80,7 @@ TEST_F(Navigation, FailedNavigationKeepsPageHistoryAndView) {
         EXPECT_EQ(pageState.body, "page /a.txt #1");
         EXPECT_EQ(scrollY, 64);
         EXPECT_FALSE(needsLayout);
-        EXPECT_FALSE(glyphCheckPending);
+        EXPECT_FALSE(newPageStored);
         EXPECT_EQ(history.current, before.current);
         EXPECT_EQ(history.newest, before.newest);
         EXPECT_EQ(history.slots[1].url, before.slots[1].url);
@@ -179,10 +181,10 @@ TEST_F(Navigation, ReloadFetchesAgainInPlace) {
     visit(site.url("/a.txt"));
     scrollY = 120;
     needsLayout = false;
-    glyphCheckPending = false;
+    newPageStored = false;
     reload();
     EXPECT_EQ(pageState.body, "page /a.txt #2");
-    EXPECT_TRUE(glyphCheckPending);
+    EXPECT_TRUE(newPageStored);
     EXPECT_EQ(scrollY, 120);
     EXPECT_TRUE(needsLayout);
     EXPECT_TRUE(titleChanged);

@@ -21,6 +21,7 @@
 #include "app/load_pump.h"
 #include "app/main_loop.h"
 #include "app/message_row.h"
+#include "app/page_view.h"
 #include "app/shell.h"
 #include "doc/installation.h"
 #include "nav/history.h"
@@ -160,7 +161,7 @@ class NetworkFaults : public testing::Test {
         installDocument();
         scrollY = 48;
         needsLayout = false;
-        glyphCheckPending = false;
+        newPageStored = false;
     }
 
     test::TestSite site;
@@ -183,7 +184,7 @@ TEST_F(NetworkFaults, EachTransferYieldsADocumentOrKeepsThePage) {
             EXPECT_EQ(pageState.contentType, before.contentType);
             EXPECT_EQ(scrollY, 48);
             EXPECT_FALSE(needsLayout);
-            EXPECT_FALSE(glyphCheckPending);
+            EXPECT_FALSE(newPageStored);
             EXPECT_EQ(history.current, ring.current);
             EXPECT_EQ(history.newest, ring.newest);
             EXPECT_EQ(history.slots[history.current].url, before.url);
@@ -210,7 +211,7 @@ TEST_F(NetworkFaults, EachTransferYieldsADocumentOrKeepsThePage) {
         }
         scrollY = 48;
         needsLayout = false;
-        glyphCheckPending = false;
+        newPageStored = false;
     }
 }
 

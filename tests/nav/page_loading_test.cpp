@@ -47,7 +47,7 @@ TEST_F(OpenFile, ReadsTheBytesUnchangedAndAsksForALayout) {
     EXPECT_TRUE(openFile(path));
     expectPage(path, "text/plain", bytes);
     EXPECT_TRUE(needsLayout);
-    EXPECT_TRUE(glyphCheckPending);
+    EXPECT_TRUE(newPageStored);
     EXPECT_EQ(scrollY, 99);
 }
 
@@ -62,7 +62,7 @@ TEST_F(OpenFile, RefusalsKeepThePreviousPage) {
     std::string kept = write("kept.txt", "kept");
     ASSERT_TRUE(openFile(kept));
     needsLayout = false;
-    glyphCheckPending = false;
+    newPageStored = false;
 
     std::string unreadable = write("locked.txt", "secret");
     ::chmod(unreadable.c_str(), 0);
@@ -77,7 +77,7 @@ TEST_F(OpenFile, RefusalsKeepThePreviousPage) {
     }
     expectPage(kept, "text/plain", "kept");
     EXPECT_FALSE(needsLayout);
-    EXPECT_FALSE(glyphCheckPending);
+    EXPECT_FALSE(newPageStored);
 }
 
 // Files that would block the window forever or fill the memory: refused at

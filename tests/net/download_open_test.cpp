@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/download_threads.h"
 #include "app/prompt_commands.h"
 #include "app/settings.h"
 #include "support/download_wait.h"

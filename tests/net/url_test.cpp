@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nav/page_state.h"
+#include <string>
 
 namespace quillmoss {
 namespace {
@@ -65,27 +65,27 @@ TEST(Url, FileNameIsTheLastPathSegmentAsWritten) {
 }
 
 TEST(Url, ResolvesLinksAgainstAnHttpPage) {
-    pageState.url = "http://h/a/b.html?q=1#top";
-    EXPECT_EQ(resolveUrl("c.html"), "http://h/a/c.html");
-    EXPECT_EQ(resolveUrl("/x"), "http://h/x");
-    EXPECT_EQ(resolveUrl("../up.txt"), "http://h/up.txt");
-    EXPECT_EQ(resolveUrl("#part2"), "http://h/a/b.html?q=1#part2");  // the same page
-    EXPECT_EQ(resolveUrl("?y"), "http://h/a/b.html?y");
-    EXPECT_EQ(resolveUrl("g?y#s"), "http://h/a/g?y#s");
-    EXPECT_EQ(resolveUrl("//other/p"), "http://other/p");
+    const std::string base = "http://h/a/b.html?q=1#top";
+    EXPECT_EQ(resolveUrl("c.html", base), "http://h/a/c.html");
+    EXPECT_EQ(resolveUrl("/x", base), "http://h/x");
+    EXPECT_EQ(resolveUrl("../up.txt", base), "http://h/up.txt");
+    EXPECT_EQ(resolveUrl("#part2", base), "http://h/a/b.html?q=1#part2");  // the same page
+    EXPECT_EQ(resolveUrl("?y", base), "http://h/a/b.html?y");
+    EXPECT_EQ(resolveUrl("g?y#s", base), "http://h/a/g?y#s");
+    EXPECT_EQ(resolveUrl("//other/p", base), "http://other/p");
     // Already supported: unchanged, not even normalised.
-    EXPECT_EQ(resolveUrl("https://other/"), "https://other/");
-    EXPECT_EQ(resolveUrl("HTTP://Other"), "HTTP://Other");
+    EXPECT_EQ(resolveUrl("https://other/", base), "https://other/");
+    EXPECT_EQ(resolveUrl("HTTP://Other", base), "HTTP://Other");
 }
 
 TEST(Url, ResolvesLinksAgainstAGeminiPage) {
-    pageState.url = "gemini://h/a/b.gmi?q#top";
-    EXPECT_EQ(resolveUrl("c.gmi"), "gemini://h/a/c.gmi");
-    EXPECT_EQ(resolveUrl("/x"), "gemini://h/x");
-    EXPECT_EQ(resolveUrl("../up.gmi"), "gemini://h/up.gmi");
-    EXPECT_EQ(resolveUrl("#part2"), "gemini://h/a/b.gmi?q#part2");
-    EXPECT_EQ(resolveUrl("//other:1966/p"), "gemini://other:1966/p");
-    EXPECT_EQ(resolveUrl("https://w/"), "https://w/");
+    const std::string base = "gemini://h/a/b.gmi?q#top";
+    EXPECT_EQ(resolveUrl("c.gmi", base), "gemini://h/a/c.gmi");
+    EXPECT_EQ(resolveUrl("/x", base), "gemini://h/x");
+    EXPECT_EQ(resolveUrl("../up.gmi", base), "gemini://h/up.gmi");
+    EXPECT_EQ(resolveUrl("#part2", base), "gemini://h/a/b.gmi?q#part2");
+    EXPECT_EQ(resolveUrl("//other:1966/p", base), "gemini://other:1966/p");
+    EXPECT_EQ(resolveUrl("https://w/", base), "https://w/");
 }
 
 TEST(Url, GeminiAddressesHaveTheirParts) {
@@ -104,14 +104,14 @@ TEST(Url, GeminiAddressesHaveTheirParts) {
 }
 
 TEST(Url, RelativeLinksDoNotResolveWithoutAnAddressToResolveAgainst) {
-    pageState.url = "/home/me/notes.txt";  // a local file
-    EXPECT_EQ(resolveUrl("c.html"), "");
-    EXPECT_EQ(resolveUrl("http://h/x"), "http://h/x");
-    EXPECT_EQ(resolveUrl("#part2"), "");
-    pageState.url.clear();  // no page at all
-    EXPECT_EQ(resolveUrl("c.html"), "");
-    EXPECT_EQ(resolveUrl("#part2"), "");
-    EXPECT_EQ(resolveUrl("gopher://h/1/"), "gopher://h/1/");
+    std::string base = "/home/me/notes.txt";  // a local file
+    EXPECT_EQ(resolveUrl("c.html", base), "");
+    EXPECT_EQ(resolveUrl("http://h/x", base), "http://h/x");
+    EXPECT_EQ(resolveUrl("#part2", base), "");
+    base.clear();  // no page at all
+    EXPECT_EQ(resolveUrl("c.html", base), "");
+    EXPECT_EQ(resolveUrl("#part2", base), "");
+    EXPECT_EQ(resolveUrl("gopher://h/1/", base), "gopher://h/1/");
 }
 
 }  // namespace

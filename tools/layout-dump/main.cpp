@@ -12,9 +12,9 @@
 #include <string>
 
 #include "doc/document_types.h"
-#include "doc/layout_choice.h"
 #include "doc/prefault.h"
 #include "dump_format.h"
+#include "html/layout_choice.h"
 
 namespace {
 

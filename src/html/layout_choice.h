@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
+// Which layout a page gets: HTML or one of doc's line-based layouts. It sits
+// with the HTML layout, the one library that sees them all.
+
 #include <string_view>
 
 #include "doc/flat_document.h"
 
 namespace quillmoss {
-
-using LayoutFunction = FlatDocument (*)(const std::string& body, RectT<int> rect, CellSize cell);
 
 // The layout for a page: by content type first, then by the address's ending
 // (the whole string, query and fragment included). Null for neither.

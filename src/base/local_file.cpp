@@ -1,7 +1,7 @@
 // Reading a named local file whole, refusing anything but a regular file
 // within the caller's limit.
 
-#include "net/local_file.h"
+#include "base/local_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

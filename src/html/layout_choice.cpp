@@ -1,4 +1,4 @@
-#include "doc/layout_choice.h"
+#include "html/layout_choice.h"
 
 #include "doc/gemini.h"
 #include "doc/gopher_menu.h"

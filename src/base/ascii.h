@@ -1,14 +1,19 @@
 #pragma once
 
-// ASCII text whatever the locale: letter case (schemes, hosts, media types
-// and tag names are compared in any case, and the bytes of UTF-8 text past
-// ASCII are never changed) and the blanks around a text.
+// ASCII text whatever the locale: digits, letter case (schemes, hosts, media
+// types and tag names are compared in any case, and the bytes of UTF-8 text
+// past ASCII are never changed) and the blanks around a text.
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 namespace quillmoss {
+
+// Whether c is one of 0 to 9.
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // c with A to Z made a to z; any other byte as it is.
 constexpr char asciiLower(char c) {

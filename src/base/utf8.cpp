@@ -1,6 +1,6 @@
 // The lenient UTF-8 decoder and the strict encoder of the browser.
 
-#include "doc/utf8.h"
+#include "base/utf8.h"
 
 namespace quillmoss {
 
