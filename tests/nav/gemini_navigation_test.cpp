@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/message_row.h"
@@ -14,6 +15,7 @@
 #include "nav/history.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
+#include "net/fetch.h"
 #include "net/known_hosts.h"
 #include "net/url.h"
 #include "support/download_wait.h"
@@ -78,6 +80,9 @@ GeminiReply capsule(const std::string& request) {
     }
     if (path == "/busy") {
         return {"44 60\r\n"};
+    }
+    if (path == "/trickle" || path == "/trickle.zip") {
+        return {"20 application/zip\r\nzip bytes", std::chrono::milliseconds(20)};
     }
     if (path == "/silent") {
         GeminiReply silent;
@@ -337,6 +342,24 @@ TEST_F(GeminiNavigation, DownloadsSaveTheBodyOfASuccess) {
     takeThreadMessage();
     EXPECT_EQ(statusMessage, "Download failed: gone.zip (51 Not found)");
     EXPECT_THAT(test::entryNames(scratch / "saved"), ElementsAre("file.zip"));
+}
+
+// A header that trickles in is cut off at its deadline, for a page and for a
+// download alike.
+TEST_F(GeminiNavigation, ATricklingHeaderIsCutOff) {
+    transferLimits.geminiHeaderTimeoutMs = 200;
+    showFirstPage();
+    EXPECT_FALSE(navigate(server.url("/trickle")));
+    EXPECT_EQ(lastLoadFailure, FetchFailure::timedOut);
+    EXPECT_EQ(statusMessage, "Timed out: 127.0.0.1");
+    expectFirstPageKept();
+
+    settings.dldir = scratch / "saved";
+    runCommand("dl " + server.url("/trickle.zip"));
+    ASSERT_TRUE(test::waitForDownloads());
+    takeThreadMessage();
+    EXPECT_EQ(statusMessage, "Download failed: trickle.zip (timed out)");
+    EXPECT_THAT(test::entryNames(scratch / "saved"), testing::IsEmpty());
 }
 
 }  // namespace
