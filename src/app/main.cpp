@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -14,8 +13,6 @@
 
 int main(int argc, char** argv) {
     using namespace quillmoss;
-    // Temporary download names are drawn from rand.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     // A file-size limit (ulimit -f) must fail a download's write, not end
     // the browser.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -287,11 +287,34 @@ bool mayOpenDownload(const std::string& path, const std::string& contentType) {
     return !type.empty() && !listed(programTypes, type) && !listed(programEndings, ending(path));
 }
 
+namespace {
+
+constexpr std::string_view temporaryPrefix = ".quillmoss-";
+constexpr std::string_view temporarySuffix = ".part";
+constexpr std::string_view temporaryLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t temporaryRandomLength = 6;
+
+// Six random letters and digits, from a generator of each thread's own.
+std::string randomLetters() {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, temporaryLetters.size() - 1);
+    std::string letters;
+    for (std::size_t i = 0; i < temporaryRandomLength; ++i) {
+        letters += temporaryLetters[pick(generator)];
+    }
+    return letters;
+}
+
+}  // namespace
+
 std::FILE* createTemporaryFile(const std::string& directory, std::string& path) {
     for (;;) {
-        std::string candidate = directory + "/tmp" + std::to_string(std::rand() % 1'000'000);
-        // Read and write for everyone the umask allows, never executable. Not
-        // inherited by the programs the browser starts.
+        std::string candidate = directory + "/" + std::string(temporaryPrefix) + randomLetters() +
+                                std::string(temporarySuffix);
+        // Read and write for everyone the umask allows, never executable
+        // (which is why this is not mkstemp, whose files only their owner
+        // may read). Not inherited by the programs the browser starts.
         int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) {
@@ -317,17 +340,14 @@ namespace {
 
 constexpr std::time_t staleSeconds = 24 * 60 * 60;
 
-// "tmp" and one to six digits: the names createTemporaryFile makes.
+// Exactly the names createTemporaryFile makes.
 bool isTemporaryName(std::string_view name) {
-    if (!name.starts_with("tmp") || name.size() < 4 || name.size() > 9) {
+    if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size() ||
+        !name.starts_with(temporaryPrefix) || !name.ends_with(temporarySuffix)) {
         return false;
     }
-    for (char c : name.substr(3)) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
+    return name.substr(temporaryPrefix.size(), temporaryRandomLength)
+               .find_first_not_of(temporaryLetters) == std::string_view::npos;
 }
 
 void removeIfStale(int directory, const char* name, std::time_t now) {
@@ -335,9 +355,14 @@ void removeIfStale(int directory, const char* name, std::time_t now) {
     if (fd < 0) {
         return;
     }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        now - status.st_mtime > staleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    struct stat opened {};
+    struct stat named {};
+    // Removed only while locked, and only if the name still leads to the
+    // file that was checked.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        now - opened.st_mtime > staleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
         ::unlinkat(directory, name, 0);
     }
     ::close(fd);

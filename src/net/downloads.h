@@ -77,16 +77,18 @@ bool mayOpenDownload(const std::string& path, const std::string& contentType);
 // cannot hold (* ? " < > |).
 bool isPlainFileName(std::string_view name);
 
-// Creates and opens for writing a new file "tmp" followed by a number below
-// 1,000,000 (from rand) in directory. The file is created exclusively, so
-// an existing file, another download's included, is never reused; a taken
-// number is simply drawn again. Returns the open file and sets path, or
-// returns null when no file can be created there. The file is locked (flock)
-// until it is closed.
+// Creates and opens for writing a new file ".quillmoss-XXXXXX.part" in
+// directory, XXXXXX being six random letters and digits: a name no
+// download can have, since a download's name never starts with a dot. The
+// file is created exclusively, so an existing file, another download's
+// included, is never reused. Returns the open file and sets path, or
+// returns null when no file can be created there. The file is locked
+// (flock) until it is closed.
 std::FILE* createTemporaryFile(const std::string& directory, std::string& path);
 
-// Removes the temporary files a killed browser left in directory: "tmpN"
-// files not written for over a day whose lock no running download holds.
+// Removes the temporary files a killed browser left in directory: regular
+// files named as createTemporaryFile names them, not written for over a day,
+// whose lock no running download holds. No other file is ever touched.
 void removeStaleTemporaryFiles(const std::string& directory);
 
 }  // namespace quillmoss

@@ -126,7 +126,8 @@ TEST_F(DownloadCommand, ReturnsAtOnceWhileTheTransferRuns) {
     // The server holds its answer back until told: the command has returned
     // without it, and the download waits in its temporary file.
     ASSERT_TRUE(requested.wait());
-    EXPECT_THAT(entryNames("Downloads"), ElementsAre(MatchesRegex("tmp[0-9]{1,6}")));
+    EXPECT_THAT(entryNames("Downloads"),
+                ElementsAre(MatchesRegex("\\.quillmoss-[A-Za-z0-9]{6}\\.part")));
     answer.raise();
     ASSERT_TRUE(test::waitForDownloads());
     EXPECT_THAT(entryNames("Downloads"), ElementsAre("report.pdf"));

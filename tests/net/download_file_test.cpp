@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,6 +27,7 @@ using test::LoopbackServer;
 using test::ScratchDirectory;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::MatchesRegex;
 
 // A server answering each listed path with its answer, and anything else
 // with a 404 page.
@@ -247,22 +248,6 @@ TEST_F(DownloadToFile, CreatesOnlyTheLastDirectoryLevel) {
     EXPECT_EQ(server.requests().size(), 1u) << "no transfer without a place to save to";
 }
 
-TEST_F(DownloadToFile, NeverWritesIntoATemporaryNameThatIsTaken) {
-    LoopbackServer server = serving({{"/a.txt", {.contentType = "text/plain", .body = "mine"}}});
-    ASSERT_TRUE(server.ok() && scratch.ok());
-    // The name the next draw would give belongs to someone else already.
-    std::srand(1234);
-    std::string taken = "tmp" + std::to_string(std::rand() % 1'000'000);
-    std::srand(1234);
-    fs::create_directory(directory());
-    writeFile(directory() + "/" + taken, "another download's part");
-
-    ASSERT_TRUE(downloadToFile(server.url("http", "/a.txt"), directory(), path, contentType));
-    EXPECT_EQ(fileContent(path), "mine");
-    EXPECT_EQ(fileContent(directory() + "/" + taken), "another download's part");
-    EXPECT_EQ(entryNames(directory()), (std::set<std::string>{"a.txt", taken}));
-}
-
 // Whether another process could take the lock of the file at path now.
 bool lockIsFree(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -273,46 +258,84 @@ bool lockIsFree(const std::string& path) {
     return free;
 }
 
-void makeOld(const fs::path& path) {
-    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(25));
-}
+const char* const temporaryPattern = "\\.quillmoss-[A-Za-z0-9]{6}\\.part";
 
-TEST(TemporaryFiles, ALiveDownloadHoldsItsLock) {
+TEST(TemporaryFiles, ANameNoDownloadCanHaveLockedWhileOpen) {
     ScratchDirectory dir;
     ASSERT_TRUE(dir.ok());
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        std::string path;
+        std::FILE* file = createTemporaryFile(dir.path().string(), path);
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(lockIsFree(path));
+        std::fclose(file);
+        EXPECT_TRUE(lockIsFree(path));
+        std::string name = fs::path(path).filename().string();
+        EXPECT_THAT(name, MatchesRegex(temporaryPattern));
+        EXPECT_FALSE(isPlainFileName(name));
+        names.insert(name);
+    }
+    EXPECT_EQ(entryNames(dir.path()), names) << "twenty files of their own";
     std::string path;
-    std::FILE* file = createTemporaryFile(dir.path().string(), path);
-    ASSERT_TRUE(file);
-    EXPECT_FALSE(lockIsFree(path));
-    std::fclose(file);
-    EXPECT_TRUE(lockIsFree(path));
+    EXPECT_EQ(createTemporaryFile(dir / "missing", path), nullptr);
+    EXPECT_EQ(path, "");
+}
+
+// Sets the time a file (a link itself, not its target) was last written to
+// a day and an hour ago.
+void makeOld(const fs::path& path) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 25 * 60 * 60;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // What a killed browser left behind goes; a download still running, a
-// recent file and everything that is not a temporary file stay.
+// recent one and every file of another name stay, the user's own and those
+// the browser saved alike.
 TEST(TemporaryFiles, StartUpRemovesOnlyStaleUnlockedOnes) {
     ScratchDirectory dir;
     ASSERT_TRUE(dir.ok());
-    for (const char* name :
-         {"tmp1", "tmp123456", "tmp2", "tmp3", "tmp1234567", "tmpx", "report.pdf"}) {
+    LoopbackServer server = serving({{"/files/tmp2024", {.body = "saved with :dl"}}});
+    ASSERT_TRUE(server.ok());
+    std::string saved;
+    std::string type;
+    ASSERT_TRUE(
+        downloadToFile(server.url("http", "/files/tmp2024"), dir.path().string(), saved, type));
+    ASSERT_EQ(saved, dir / "tmp2024");
+
+    const std::string stale = ".quillmoss-Ab3xY9.part";
+    const std::string recent = ".quillmoss-Recent.part";
+    const std::string running = ".quillmoss-Runnin.part";
+    for (const std::string& name :
+         {stale, recent, running, std::string(".quillmoss-Cd4zW0.part"), std::string("tmp2023"),
+          std::string("tmp1"), std::string("report.pdf"), std::string(".quillmoss-short.part"),
+          std::string(".quillmoss-ab_cd1.part"), std::string(".quillmoss-Ab3xY9.partial"),
+          std::string("quillmoss-Ab3xY9.part"), std::string(".quillmoss-Ab3xY9.part~")}) {
         writeFile(dir / name, "part");
     }
-    fs::create_directory(dir / "tmp4");
+    fs::create_directory(dir / ".quillmoss-Folder.part");
     writeFile(dir / "outside", "not ours");
-    fs::create_symlink(dir / "outside", dir / "tmp5");
-    for (const char* name :
-         {"tmp1", "tmp123456", "tmp3", "tmp1234567", "tmpx", "report.pdf", "tmp4", "outside"}) {
-        makeOld(dir / name);
+    fs::create_symlink(dir / "outside", dir / ".quillmoss-Linked.part");
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename() != recent) {
+            makeOld(entry.path());
+        }
     }
-    int held = ::open((dir / "tmp3").c_str(), O_RDONLY | O_CLOEXEC);
+    int held = ::open((dir / running).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);  // a download of another browser
 
+    std::set<std::string> before = entryNames(dir.path());
     removeStaleTemporaryFiles(dir.path().string());
     ::close(held);
-    EXPECT_EQ(entryNames(dir.path()),
-              (std::set<std::string>{"tmp2", "tmp3", "tmp1234567", "tmpx", "report.pdf", "tmp4",
-                                     "outside", "tmp5"}));
+    before.erase(stale);
+    before.erase(".quillmoss-Cd4zW0.part");
+    EXPECT_EQ(entryNames(dir.path()), before);
+    EXPECT_EQ(fileContent(dir / "tmp2024"), "saved with :dl");
+    EXPECT_EQ(fileContent(dir / "outside"), "not ours");
     removeStaleTemporaryFiles((dir / "missing").c_str());  // no directory: nothing to do
 }
 
