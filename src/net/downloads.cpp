@@ -34,6 +34,7 @@
 namespace quillmoss {
 
 std::atomic<int> runningDownloads{0};
+std::atomic<bool> downloadsStopping{false};
 
 void startDownloadJob(DownloadJob job, const std::string& url) {
     auto copy = std::make_unique<std::string>(url);
@@ -48,6 +49,15 @@ void startDownloadJob(DownloadJob job, const std::string& url) {
     } catch (const std::system_error&) {
         --runningDownloads;
     }
+}
+
+bool stopDownloads(std::chrono::milliseconds patience) {
+    downloadsStopping = true;
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    while (runningDownloads > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return runningDownloads == 0;
 }
 
 std::string downloadDirectory() {
@@ -67,11 +77,14 @@ std::string downloadMessage(const std::string& url, bool saved, const std::strin
 namespace {
 
 // Saves url into the download directory and hands the message row how it
-// went; true with path and contentType set when it was saved.
+// went; true with path and contentType set when it was saved. A quitting
+// browser has no message row any more.
 bool saveAndTell(const std::string& url, std::string& path, std::string& contentType) {
     std::string reason;
     bool saved = downloadToFile(url, downloadDirectory(), path, contentType, &reason);
-    postMessageFromThread(downloadMessage(url, saved, path, reason));
+    if (!downloadsStopping) {
+        postMessageFromThread(downloadMessage(url, saved, path, reason));
+    }
     return saved;
 }
 
@@ -113,6 +126,15 @@ std::size_t writeFileChunk(char* data, std::size_t size, std::size_t count, void
     return position < 0 ? 0 : std::fwrite(data, 1, n, to.file);
 }
 
+// libcurl progress callback: a nonzero answer aborts the transfer.
+int stopWhenQuitting(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return downloadsStopping ? 1 : 0;
+}
+
+bool keepDownloading() {
+    return !downloadsStopping;
+}
+
 // The reason of a download stopped for its size.
 std::string tooLargeReason() {
     return "over " + groupedNumber(std::uint64_t(maxDownloadBytes)) + " bytes";
@@ -124,7 +146,7 @@ std::string tooLargeReason() {
 bool transferGemini(const std::string& url, std::FILE* file, std::string& contentType,
                     std::string& reason) {
     GeminiResponse response =
-        fetchGemini(url, nullptr, geminiTransferLimits(std::size_t(maxDownloadBytes)));
+        fetchGemini(url, keepDownloading, geminiTransferLimits(std::size_t(maxDownloadBytes)));
     if (response.failure == GeminiFailure::bodyTooLarge) {
         reason = tooLargeReason();
         return false;
@@ -157,7 +179,8 @@ bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
     // Downloads run on threads of their own: libcurl must not use signals.
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopWhenQuitting);
     DownloadSink sink{file};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeFileChunk);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);

@@ -4,6 +4,7 @@
 // download directory through a temporary file, and what may be opened after.
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,8 +18,9 @@ inline constexpr long maxDownloadBytes = 50'000'000;
 // A download thread body; it owns the address it is given.
 using DownloadJob = void (*)(std::unique_ptr<std::string> url);
 
-// How many download threads are running. Nothing waits for them; the
-// program's exit reads this to know whether it may tear down what they use.
+// How many download threads are running. Only the program's exit waits for
+// them (stopDownloads), and reads this to know whether it may tear down what
+// they use.
 extern std::atomic<int> runningDownloads;
 
 // Starts job on a detached thread with a copy of url, counted in
@@ -26,13 +28,21 @@ extern std::atomic<int> runningDownloads;
 // can be started, nothing happens.
 void startDownloadJob(DownloadJob job, const std::string& url);
 
+// Raised when the browser quits: every running download gives up at its
+// next check (at least once a second) and removes its temporary file.
+extern std::atomic<bool> downloadsStopping;
+
+// Raises downloadsStopping and waits up to patience for the running
+// downloads to end. True when none runs any more.
+bool stopDownloads(std::chrono::milliseconds patience);
+
 // The "dldir" setting, or "Downloads"; read when a download starts (the
 // setting does not change after start-up).
 std::string downloadDirectory();
 
 // The download thread bodies. Each saves the resource into
 // downloadDirectory() and hands the message row "Saved PATH" or "Download
-// failed: NAME (REASON)".
+// failed: NAME (REASON)", unless the browser is quitting.
 
 // ":dl": saves the resource.
 void downloadThread(std::unique_ptr<std::string> url);
@@ -50,9 +60,9 @@ void downloadAndOpenThread(std::unique_ptr<std::string> url);
 // succeeded; the HTTP status is not looked at. True with path set to the
 // saved file and contentType to the server's Content-Type (unchanged when
 // it sent none). False, leaving no file behind, on any failure: no usable
-// name, a transfer error (the transfer gives up after transferLimits), or a
-// body over maxDownloadBytes; *reason (when given) then says which in a few
-// words.
+// name, a transfer error (the transfer gives up after transferLimits, or
+// when downloadsStopping is raised), or a body over maxDownloadBytes;
+// *reason (when given) then says which in a few words.
 bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
                     std::string& contentType, std::string* reason = nullptr);
 

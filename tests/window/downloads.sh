@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Downloads in the built browser under Xvfb, typed on its prompt line: the
 # start-up clean-up of temporary files, one download that completes into the
-# "dldir" directory, and quitting while another is still under way.
+# "dldir" directory, and quitting while another is still under way, which
+# stops it.
 #   downloads.sh BROWSER SERVE-DIRECTORY STALL-SERVER FIXTURE-DIR
 set -euo pipefail
 browser=$(realpath "$1")
@@ -78,13 +79,13 @@ stop_browser
 browser=$unlimited
 rm config.txt
 
-# Quitting while a download is under way ends the program at once with
-# status 0; only the temporary file stays, in the default directory.
+# Quitting while a download is under way stops it: the program ends with
+# status 0 and leaves nothing in the default directory.
 start_browser
 command_line "dl http://127.0.0.1:$stall_port/files/report.pdf"
 wait_for 'grep -q sent "$work/stall.log"' || fail "the download did not start"
+[ -n "$(ls -A Downloads)" ] || fail "no temporary file while downloading"
 command_line "q"
 expect_exit
-left=$(ls -A Downloads)
-[[ "$left" =~ ^\.quillmoss-[A-Za-z0-9]{6}\.part$ ]] || fail "Downloads holds: $left"
+[ -z "$(ls -A Downloads)" ] || fail "Downloads holds: $(ls -A Downloads)"
 echo "download window tests passed"
