@@ -29,6 +29,7 @@
 #include "net/fetch.h"
 #include "net/gemini.h"
 #include "net/gemini_limits.h"
+#include "net/http_status.h"
 #include "net/url.h"
 
 namespace quillmoss {
@@ -65,13 +66,16 @@ std::string downloadDirectory() {
 }
 
 std::string downloadMessage(const std::string& url, bool saved, const std::string& path,
-                            const std::string& reason) {
+                            const DownloadFailure& failure) {
     if (saved) {
         return "Saved " + path;
     }
+    if (failure.refused) {
+        return "Download failed: " + failure.reason;
+    }
     std::string name;
     urlFileName(url, name);
-    return "Download failed: " + (name.empty() ? url : name) + " (" + reason + ")";
+    return "Download failed: " + (name.empty() ? url : name) + " (" + failure.reason + ")";
 }
 
 namespace {
@@ -80,10 +84,10 @@ namespace {
 // went; true with path and contentType set when it was saved. A quitting
 // browser has no message row any more.
 bool saveAndTell(const std::string& url, std::string& path, std::string& contentType) {
-    std::string reason;
-    bool saved = downloadToFile(url, downloadDirectory(), path, contentType, &reason);
+    DownloadFailure failure;
+    bool saved = downloadToFile(url, downloadDirectory(), path, contentType, &failure);
     if (!downloadsStopping) {
-        postMessageFromThread(downloadMessage(url, saved, path, reason));
+        postMessageFromThread(downloadMessage(url, saved, path, failure));
     }
     return saved;
 }
@@ -106,16 +110,31 @@ void downloadAndOpenThread(std::unique_ptr<std::string> url) {
 
 namespace {
 
-// Where a download's bytes go, and whether it was stopped for its size.
+// Where a download's bytes go, and whether it was stopped for its size or
+// for the answer's status.
 struct DownloadSink {
     std::FILE* file;
+    CURL* handle;
+    bool statusChecked = false;
+    bool refused = false;  // a failure status: nothing of the answer is written
     bool tooLarge = false;
 };
 
 // libcurl write callback with a DownloadSink as its data: returns 0 to abort
-// the transfer when the file would pass maxDownloadBytes.
+// the transfer when the answer's status is a failure, or when the file would
+// pass maxDownloadBytes.
 std::size_t writeFileChunk(char* data, std::size_t size, std::size_t count, void* sink) {
     auto& to = *static_cast<DownloadSink*>(sink);
+    if (!to.statusChecked) {
+        // The whole head has arrived before the first byte of the body.
+        to.statusChecked = true;
+        long code = 0;
+        curl_easy_getinfo(to.handle, CURLINFO_RESPONSE_CODE, &code);
+        to.refused = isFailureStatus(code);
+    }
+    if (to.refused) {
+        return 0;
+    }
     std::size_t n = size * count;
     long position = std::ftell(to.file);
     if (position >= 0 &&
@@ -144,35 +163,40 @@ std::string tooLargeReason() {
 // in memory up to maxDownloadBytes first: the client hands over whole
 // bodies. The content type is the answer's meta (text/gemini when empty).
 bool transferGemini(const std::string& url, std::FILE* file, std::string& contentType,
-                    std::string& reason) {
+                    DownloadFailure& failure) {
     GeminiResponse response =
         fetchGemini(url, keepDownloading, geminiTransferLimits(std::size_t(maxDownloadBytes)));
     if (response.failure == GeminiFailure::bodyTooLarge) {
-        reason = tooLargeReason();
+        failure.reason = tooLargeReason();
         return false;
     }
-    if (std::string why = geminiFailureReason(response); !why.empty()) {
-        reason = std::move(why);
+    if (response.failure != GeminiFailure::none) {
+        failure.reason = geminiFailureReason(response);
+        return false;
+    }
+    if (geminiStatusKind(response.status) != GeminiStatusKind::success) {
+        failure = {geminiStatusText(response), true};
         return false;
     }
     if (std::fwrite(response.body.data(), 1, response.body.size(), file) != response.body.size()) {
-        reason = "cannot write the file";
+        failure.reason = "cannot write the file";
         return false;
     }
     contentType = response.meta.empty() ? "text/gemini" : response.meta;
     return true;
 }
 
-// Runs the transfer into file; true when it completed, else reason says why.
-// The content type is read only from a completed transfer.
+// Runs the transfer into file; true when it completed with a status that is
+// no failure, else failure says why. The content type is read only from a
+// completed transfer.
 bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
-              std::string& reason) {
+              DownloadFailure& failure) {
     if (std::string scheme; urlScheme(url, scheme) && scheme == "gemini") {
-        return transferGemini(url, file, contentType, reason);
+        return transferGemini(url, file, contentType, failure);
     }
     EasyHandle handle = openPageTransfer(url);
     if (!handle) {
-        reason = "cannot start a transfer";
+        failure.reason = "cannot start a transfer";
         return false;
     }
     CURL* h = handle.get();
@@ -181,16 +205,27 @@ bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
     curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopWhenQuitting);
-    DownloadSink sink{file};
+    StatusLine status;
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readStatusLine);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &status);
+    DownloadSink sink{file, h};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeFileChunk);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    if (CURLcode code = curl_easy_perform(h); code != CURLE_OK) {
+    CURLcode code = curl_easy_perform(h);
+    long responseCode = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &responseCode);
+    // An answer without a body never reaches the write callback.
+    if (sink.refused || (code == CURLE_OK && isFailureStatus(responseCode))) {
+        failure = {httpStatusText(responseCode, status.reason), true};
+        return false;
+    }
+    if (code != CURLE_OK) {
         if (sink.tooLarge) {
-            reason = tooLargeReason();
+            failure.reason = tooLargeReason();
         } else if (code == CURLE_WRITE_ERROR) {
-            reason = "cannot write the file";
+            failure.reason = "cannot write the file";
         } else {
-            reason = transferFailureReason(code);
+            failure.reason = transferFailureReason(code);
         }
         return false;
     }
@@ -204,14 +239,14 @@ bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
 }  // namespace
 
 bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
-                    std::string& contentType, std::string* reason) {
+                    std::string& contentType, DownloadFailure* failure) {
     // Every failure says why, and nothing else writes the reason.
-    std::string unused;
-    std::string& why = reason ? *reason : unused;
+    DownloadFailure unused;
+    DownloadFailure& why = failure ? *failure : unused;
     std::string name;
     urlFileName(url, name);
     if (!isPlainFileName(name)) {
-        why = name.empty() ? "no file name" : "not a plain file name";
+        why.reason = name.empty() ? "no file name" : "not a plain file name";
         return false;
     }
     std::string finalPath = directory + "/" + name;
@@ -220,14 +255,14 @@ bool downloadToFile(const std::string& url, const std::string& directory, std::s
     if (!std::filesystem::exists(directory, error)) {
         std::filesystem::create_directory(directory, error);
         if (error) {
-            why = "cannot create " + directory;
+            why.reason = "cannot create " + directory;
             return false;
         }
     }
     std::string temporaryPath;
     std::FILE* file = createTemporaryFile(directory, temporaryPath);
     if (!file) {
-        why = "cannot write in " + directory;
+        why.reason = "cannot write in " + directory;
         return false;
     }
     bool ok = transfer(url, file, contentType, why);
@@ -235,13 +270,13 @@ bool downloadToFile(const std::string& url, const std::string& directory, std::s
     // is a failed download.
     if (std::fclose(file) != 0 && ok) {
         ok = false;
-        why = "cannot write the file";
+        why.reason = "cannot write the file";
     }
     if (ok) {
         std::filesystem::rename(temporaryPath, finalPath, error);
         if (error) {
             ok = false;
-            why = "cannot save " + finalPath;
+            why.reason = "cannot save " + finalPath;
         }
     }
     if (!ok) {

@@ -41,8 +41,8 @@ bool stopDownloads(std::chrono::milliseconds patience);
 std::string downloadDirectory();
 
 // The download thread bodies. Each saves the resource into
-// downloadDirectory() and hands the message row "Saved PATH" or "Download
-// failed: NAME (REASON)", unless the browser is quitting.
+// downloadDirectory() and hands the message row how it went (see
+// downloadMessage), unless the browser is quitting.
 
 // ":dl": saves the resource.
 void downloadThread(std::unique_ptr<std::string> url);
@@ -51,26 +51,36 @@ void downloadThread(std::unique_ptr<std::string> url);
 // when mayOpenDownload allows.
 void downloadAndOpenThread(std::unique_ptr<std::string> url);
 
-// Saves the resource at url (http, https, gopher, gophers or gemini; no
-// redirects; of a Gemini answer only a 2x body)
-// as directory/NAME, NAME being the address's last path segment, which must
-// be a plain file name. The directory is created when missing (one level).
-// The body goes to a temporary file beside it that takes the final name, an
-// existing file of that name replaced, only once the whole transfer has
-// succeeded; the HTTP status is not looked at. True with path set to the
-// saved file and contentType to the server's Content-Type (unchanged when
-// it sent none). False, leaving no file behind, on any failure: no usable
-// name, a transfer error (the transfer gives up after transferLimits, or
-// when downloadsStopping is raised), or a body over maxDownloadBytes;
-// *reason (when given) then says which in a few words.
-bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
-                    std::string& contentType, std::string* reason = nullptr);
+// Why a download saved nothing.
+struct DownloadFailure {
+    // A few words ("timed out", "no file name"), or the status of a server
+    // that answered with a failure ("404 Not Found", "51 Not found").
+    std::string reason;
+    bool refused = false;  // reason is the server's status
+};
 
-// The message a finished download hands the message row: "Saved PATH", or
-// "Download failed: NAME (REASON)" with NAME the address's file name (the
-// whole address when it has none).
+// Saves the resource at url (http, https, gopher, gophers or gemini; no
+// redirects) as directory/NAME, NAME being the address's last path segment,
+// which must be a plain file name. The directory is created when missing
+// (one level). The body goes to a temporary file beside it that takes the
+// final name, an existing file of that name replaced, only once the whole
+// transfer has succeeded. Only a 2xx HTTP answer and a 2x Gemini answer are
+// saved; nothing of another one is written. True with path set to the saved
+// file and contentType to the server's Content-Type (unchanged when it sent
+// none). False, leaving no file behind, on any failure: no usable name, a
+// failure status, a transfer error (the transfer gives up after
+// transferLimits, or when downloadsStopping is raised) or a body over
+// maxDownloadBytes; *failure (when given) then says which.
+bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
+                    std::string& contentType, DownloadFailure* failure = nullptr);
+
+// The message a finished download hands the message row: "Saved PATH";
+// "Download failed: STATUS" for a server that answered with a failure
+// status ("Download failed: 404 Not Found"); else "Download failed: NAME
+// (REASON)" with NAME the address's file name (the whole address when it
+// has none).
 std::string downloadMessage(const std::string& url, bool saved, const std::string& path,
-                            const std::string& reason);
+                            const DownloadFailure& failure);
 
 // Whether a finished ":dlopen" download may go to the desktop's opener.
 // Never without a content type, and never a program: the Windows and Linux

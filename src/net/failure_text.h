@@ -24,10 +24,16 @@ std::string fetchFailureMessage(const FetchResult& result);
 // Empty for a 2x answer.
 std::string geminiFailureMessage(const GeminiResponse& response, const std::string& url);
 
-// A few words saying why a Gemini download brought nothing to save, as for
-// transferFailureReason: "certificate changed", "51 Not found"; empty for a
-// 2x answer.
+// A few words saying why a Gemini download got no answer, as for
+// transferFailureReason: "certificate changed", "timed out"; empty when it
+// got one.
 std::string geminiFailureReason(const GeminiResponse& response);
+
+// The status of a Gemini answer with the server's reason: the meta of a
+// failure ("51 Not found"), else, and for a failure without one, the
+// status's standard name ("10 Input", "31 Permanent redirect", "44 Slow
+// down").
+std::string geminiStatusText(const GeminiResponse& response);
 
 // The failure kind of the page fetches that stands for a Gemini failure;
 // transfer for the ones without a kind of their own.

@@ -81,6 +81,12 @@ GeminiReply capsule(const std::string& request) {
     if (path == "/busy") {
         return {"44 60\r\n"};
     }
+    if (path == "/bare") {
+        return {"59\r\n"};
+    }
+    if (path == "/unnamed") {
+        return {"57\r\n"};
+    }
     if (path == "/trickle" || path == "/trickle.zip") {
         return {"20 application/zip\r\nzip bytes", std::chrono::milliseconds(20)};
     }
@@ -329,7 +335,7 @@ TEST_F(GeminiNavigation, CertificatesOutsideTheirDatesAreRefused) {
     }
 }
 
-TEST_F(GeminiNavigation, DownloadsSaveTheBodyOfASuccess) {
+TEST_F(GeminiNavigation, DownloadsSaveOnlyTheBodyOfASuccess) {
     settings.dldir = scratch / "saved";
     runCommand("dl " + server.url("/file.zip"));
     ASSERT_TRUE(test::waitForDownloads());
@@ -337,11 +343,29 @@ TEST_F(GeminiNavigation, DownloadsSaveTheBodyOfASuccess) {
     EXPECT_EQ(statusMessage, "Saved " + (scratch / "saved") + "/file.zip");
     EXPECT_EQ(test::fileContent(scratch / "saved/file.zip"), "zip bytes");
 
-    runCommand("dl " + server.url("/gone.zip"));
-    ASSERT_TRUE(test::waitForDownloads());
-    takeThreadMessage();
-    EXPECT_EQ(statusMessage, "Download failed: gone.zip (51 Not found)");
-    EXPECT_THAT(test::entryNames(scratch / "saved"), ElementsAre("file.zip"));
+    // The status with the server's reason, or with the status's name where
+    // the meta is none (a prompt, a target, seconds to wait) or missing.
+    struct Case {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"/gone.zip", "Download failed: 51 Not found"},
+        {"/certificate", "Download failed: 60 Certificate required"},
+        {"/busy", "Download failed: 44 Slow down"},
+        {"/bare", "Download failed: 59 Bad request"},
+        {"/unnamed", "Download failed: 57 Permanent failure"},
+        {"/ask", "Download failed: 10 Input"},
+        {"/secret", "Download failed: 11 Sensitive input"},
+        {"/r/1", "Download failed: 31 Permanent redirect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        runCommand("dl " + server.url(c.path));
+        ASSERT_TRUE(test::waitForDownloads());
+        takeThreadMessage();
+        EXPECT_EQ(statusMessage, c.message);
+        EXPECT_THAT(test::entryNames(scratch / "saved"), ElementsAre("file.zip"));
+    }
 }
 
 // A header that trickles in is cut off at its deadline, for a page and for a

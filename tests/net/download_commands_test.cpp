@@ -165,6 +165,18 @@ TEST_F(DownloadCommand, TwoDownloadsRunAtTheSameTime) {
     EXPECT_EQ(fileContent("Downloads/two.txt"), "two");
 }
 
+TEST_F(DownloadCommand, AFailureStatusIsSaidAndSavesNothing) {
+    LoopbackServer server([](const LoopbackRequest& request) {
+        return test::httpAnswer(request, {.status = 404, .body = "<h1>Not here</h1>"});
+    });
+    ASSERT_TRUE(server.ok());
+    runCommand("dl " + server.url("http", "/files/report.pdf"));
+    ASSERT_TRUE(test::waitForDownloads());
+    takeThreadMessage();
+    EXPECT_EQ(statusMessage, "Download failed: 404 Not Found");
+    EXPECT_THAT(entryNames("Downloads"), IsEmpty());
+}
+
 // Quitting stops every download, over HTTP and Gemini alike, long before
 // the stall limit would, and leaves no temporary file behind.
 TEST_F(DownloadCommand, QuittingStopsEveryDownloadAndRemovesItsFile) {

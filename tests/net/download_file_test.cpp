@@ -117,13 +117,62 @@ TEST_F(DownloadToFile, SavesTheLastPathSegmentWithTheServersType) {
         downloadToFile(server.url("http", "/files/data.bin"), directory(), path, contentType));
     EXPECT_EQ(contentType, "earlier") << "no Content-Type leaves it unchanged";
     EXPECT_EQ(fileContent(path), "untyped");
+    EXPECT_EQ(entryNames(directory()), (std::set<std::string>{"report.pdf", "data.bin"}));
+}
 
-    // The status is not looked at: an error page is saved like any answer.
-    ASSERT_TRUE(
-        downloadToFile(server.url("http", "/files/gone.txt"), directory(), path, contentType));
-    EXPECT_EQ(fileContent(path), "not found\n");
-    EXPECT_EQ(entryNames(directory()),
-              (std::set<std::string>{"report.pdf", "data.bin", "gone.txt"}));
+// An answer whose status is a failure saves nothing, however it is sent, and
+// says the status with the server's reason or the standard one.
+TEST_F(DownloadToFile, AFailureStatusSavesNothingAndSaysIt) {
+    ASSERT_TRUE(scratch.ok());
+    std::string errorPage = "<h1>Not here</h1>" + std::string(100000, ' ');
+    auto answer = [&errorPage](const std::string& statusLine, const std::string& body) {
+        return statusLine +
+               "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    };
+    struct Case {
+        std::string bytes;
+        std::string message;  // "" when the body is saved
+    } cases[] = {
+        {answer("HTTP/1.1 404 Not Found", errorPage), "404 Not Found"},
+        {answer("HTTP/1.1 404 ", errorPage), "404 Not Found"},
+        {answer("HTTP/1.1 404", errorPage), "404 Not Found"},
+        {answer("HTTP/1.0 410 Gone for good", errorPage), "410 Gone for good"},
+        {answer("HTTP/1.1 403 Forbidden\x01", errorPage), "403 Forbidden"},
+        {answer("HTTP/1.1 500 Internal Server Error", ""), "500 Internal Server Error"},
+        {answer("HTTP/1.1 503 ", ""), "503 Service Unavailable"},
+        {answer("HTTP/1.1 599 ", "x"), "599"},
+        {answer("HTTP/1.1 301 Moved Permanently\r\nLocation: /elsewhere.pdf", "moved"),
+         "301 Moved Permanently"},
+        {answer("HTTP/1.1 304 ", ""), "304 Not Modified"},
+        // Only the final answer's status counts.
+        {"HTTP/1.1 100 Continue\r\n\r\n" + answer("HTTP/1.1 404 Nope", errorPage), "404 Nope"},
+        {answer("HTTP/1.1 200 OK", "the report"), ""},
+        {answer("HTTP/1.1 206 ", "part"), ""},
+        {answer("HTTP/1.1 204 No Content", ""), ""},
+    };
+    fs::create_directory(directory());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, c.bytes.find("Content-Type")));
+        writeFile(directory() + "/report.pdf", "an earlier download");
+        LoopbackServer server([&c](const LoopbackRequest&) { return c.bytes; });
+        ASSERT_TRUE(server.ok());
+        DownloadFailure failure;
+        path.clear();
+        bool saved = downloadToFile(server.url("http", "/files/report.pdf"), directory(), path,
+                                    contentType, &failure);
+        EXPECT_THAT(entryNames(directory()), ElementsAre("report.pdf"));
+        if (c.message.empty()) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(fileContent(path), c.bytes.substr(c.bytes.find("\r\n\r\n") + 4));
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(failure.refused);
+            EXPECT_EQ(failure.reason, c.message);
+            EXPECT_EQ(path, "");
+            EXPECT_EQ(fileContent(directory() + "/report.pdf"), "an earlier download");
+        }
+    }
 }
 
 TEST_F(DownloadToFile, GopherItemIsSavedUnderItsSelectorsName) {

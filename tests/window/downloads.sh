@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Downloads in the built browser under Xvfb, typed on its prompt line: the
 # start-up clean-up of temporary files, one download that completes into the
-# "dldir" directory, and quitting while another is still under way, which
-# stops it.
+# "dldir" directory, one the server answers with 404, and quitting while
+# another is still under way, which stops it.
 #   downloads.sh BROWSER SERVE-DIRECTORY STALL-SERVER FIXTURE-DIR
 set -euo pipefail
 browser=$(realpath "$1")
@@ -58,6 +58,13 @@ command_line "dl http://127.0.0.1:$site_port/page.txt"
 wait_for '[ -f saved/page.txt ]' || fail "nothing saved: $(ls -A saved 2>&1)"
 cmp -s saved/page.txt "$fixtures/page.txt" || fail "the saved file differs"
 [ "$(ls -A saved)" = "page.txt" ] || fail "left behind: $(ls -A saved)"
+grep -qxF "Saved saved/page.txt" "$work/err.txt" || fail "no Saved message: $(cat "$work/err.txt")"
+
+# A missing file: the status row says so, and nothing is saved.
+command_line "dl http://127.0.0.1:$site_port/missing.txt"
+wait_for 'grep -qxF "Download failed: 404 Not Found" "$work/err.txt"' ||
+  fail "no failure message: $(cat "$work/err.txt")"
+[ "$(ls -A saved)" = "page.txt" ] || fail "saved: $(ls -A saved)"
 stop_browser
 rm config.txt
 
