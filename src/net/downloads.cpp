@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,7 +237,62 @@ bool transfer(const std::string& url, std::FILE* file, std::string& contentType,
     return true;
 }
 
+// No download counts further for a free name.
+constexpr int maxNameNumber = 9999;
+
+// Moves from to to unless to exists, which gives EEXIST; one step, so two
+// downloads can never both take one name. Returns 0, or an errno value.
+int moveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+    // A file system without that kind of rename (NFS) still refuses a link
+    // to a taken name.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return errno;
+    }
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Gives the finished temporary file the first free name of numberedFileName
+// in directory, and sets finalPath to it. Returns 0, or an errno value.
+int takeFreeName(const std::string& temporary, const std::string& directory, std::string_view name,
+                 std::string& finalPath) {
+    for (int n = 0; n <= maxNameNumber; ++n) {
+        std::string candidate = directory + "/" + numberedFileName(name, n);
+        int error = moveWithoutReplacing(temporary, candidate);
+        if (error == 0) {
+            finalPath = std::move(candidate);
+            return 0;
+        }
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
 }  // namespace
+
+std::string numberedFileName(std::string_view name, int n) {
+    if (n == 0) {
+        return std::string(name);
+    }
+    std::size_t cut = name.rfind('.');
+    if (cut == std::string_view::npos || cut == 0) {
+        cut = name.size();
+    } else if (std::size_t tar = name.rfind('.', cut - 1);
+               tar != std::string_view::npos && tar > 0 &&
+               equalsFolded(name.substr(tar, cut - tar), ".tar")) {
+        cut = tar;
+    }
+    return std::string(name.substr(0, cut)) + " (" + std::to_string(n) + ")" +
+           std::string(name.substr(cut));
+}
 
 bool downloadToFile(const std::string& url, const std::string& directory, std::string& path,
                     std::string& contentType, DownloadFailure* failure) {
@@ -249,7 +305,6 @@ bool downloadToFile(const std::string& url, const std::string& directory, std::s
         why.reason = name.empty() ? "no file name" : "not a plain file name";
         return false;
     }
-    std::string finalPath = directory + "/" + name;
 
     std::error_code error;
     if (!std::filesystem::exists(directory, error)) {
@@ -272,12 +327,10 @@ bool downloadToFile(const std::string& url, const std::string& directory, std::s
         ok = false;
         why.reason = "cannot write the file";
     }
-    if (ok) {
-        std::filesystem::rename(temporaryPath, finalPath, error);
-        if (error) {
-            ok = false;
-            why.reason = "cannot save " + finalPath;
-        }
+    std::string finalPath;
+    if (ok && takeFreeName(temporaryPath, directory, name, finalPath) != 0) {
+        ok = false;
+        why.reason = "cannot save " + directory + "/" + name;
     }
     if (!ok) {
         std::filesystem::remove(temporaryPath, error);

@@ -62,9 +62,10 @@ struct DownloadFailure {
 // Saves the resource at url (http, https, gopher, gophers or gemini; no
 // redirects) as directory/NAME, NAME being the address's last path segment,
 // which must be a plain file name. The directory is created when missing
-// (one level). The body goes to a temporary file beside it that takes the
-// final name, an existing file of that name replaced, only once the whole
-// transfer has succeeded. Only a 2xx HTTP answer and a 2x Gemini answer are
+// (one level). The body goes to a temporary file beside it, which takes the
+// first free name of NAME, "NAME (1)", "NAME (2)" ... (see
+// numberedFileName) only once the whole transfer has succeeded: an existing
+// file is never replaced. Only a 2xx HTTP answer and a 2x Gemini answer are
 // saved; nothing of another one is written. True with path set to the saved
 // file and contentType to the server's Content-Type (unchanged when it sent
 // none). False, leaving no file behind, on any failure: no usable name, a
@@ -96,6 +97,12 @@ bool mayOpenDownload(const std::string& path, const std::string& contentType);
 // drive colons, control bytes and the other characters a Windows file name
 // cannot hold (* ? " < > |).
 bool isPlainFileName(std::string_view name);
+
+// The n-th name a download of name tries when name is taken: name itself
+// for 0, else " (n)" before its ending, "notes (1).txt". The ending is the
+// name from its last dot on, with a ".tar" before it ("archive
+// (1).tar.gz"); a name without one gets the number at its end.
+std::string numberedFileName(std::string_view name, int n);
 
 // Creates and opens for writing a new file ".quillmoss-XXXXXX.part" in
 // directory, XXXXXX being six random letters and digits: a name no

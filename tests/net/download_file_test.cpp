@@ -7,10 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"
@@ -161,16 +166,19 @@ TEST_F(DownloadToFile, AFailureStatusSavesNothingAndSaysIt) {
         path.clear();
         bool saved = downloadToFile(server.url("http", "/files/report.pdf"), directory(), path,
                                     contentType, &failure);
-        EXPECT_THAT(entryNames(directory()), ElementsAre("report.pdf"));
+        EXPECT_EQ(fileContent(directory() + "/report.pdf"), "an earlier download");
         if (c.message.empty()) {
             EXPECT_TRUE(saved);
-            EXPECT_EQ(fileContent(path), c.bytes.substr(c.bytes.find("\r\n\r\n") + 4));
+            EXPECT_EQ(path, directory() + "/report (1).pdf");
+            EXPECT_EQ(entryNames(directory()),
+                      (std::set<std::string>{"report.pdf", "report (1).pdf"}));
+            fs::remove(path);
         } else {
             EXPECT_FALSE(saved);
             EXPECT_TRUE(failure.refused);
             EXPECT_EQ(failure.reason, c.message);
             EXPECT_EQ(path, "");
-            EXPECT_EQ(fileContent(directory() + "/report.pdf"), "an earlier download");
+            EXPECT_THAT(entryNames(directory()), ElementsAre("report.pdf"));
         }
     }
 }
@@ -237,23 +245,108 @@ TEST_F(DownloadToFile, KeepsExactlyTheSizeLimit) {
     }
 }
 
-TEST_F(DownloadToFile, SecondDownloadReplacesTheFile) {
-    std::string body = "first version, the longer one";
+TEST(NumberedFileName, TheNumberGoesBeforeTheEnding) {
+    struct Case {
+        std::string name;
+        int n;
+        std::string numbered;
+    } cases[] = {
+        {"notes.txt", 0, "notes.txt"},
+        {"notes.txt", 1, "notes (1).txt"},
+        {"notes.txt", 12, "notes (12).txt"},
+        {"README", 2, "README (2)"},
+        {"my.report.pdf", 1, "my.report (1).pdf"},
+        {"archive.tar.gz", 1, "archive (1).tar.gz"},
+        {"archive.TAR.xz", 1, "archive (1).TAR.xz"},
+        {"backup.tar", 1, "backup (1).tar"},
+        {"x.tar.gz", 3, "x (3).tar.gz"},
+        {"tar.gz", 1, "tar (1).gz"},
+        {"notes.tar.txt.gz", 1, "notes.tar.txt (1).gz"},
+        {"trailing.", 1, "trailing (1)."},
+        {"a b.txt", 1, "a b (1).txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(numberedFileName(c.name, c.n), c.numbered) << c.name << " " << c.n;
+    }
+}
+
+TEST_F(DownloadToFile, ATakenNameGetsTheNextFreeNumber) {
+    std::string body = "first";
     LoopbackServer server([&body](const LoopbackRequest& request) {
         return test::httpAnswer(request, {.contentType = "text/plain", .body = body});
     });
     ASSERT_TRUE(server.ok() && scratch.ok());
     std::string url = server.url("http", "/files/notes.txt");
     ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
-    EXPECT_EQ(fileContent(path), body);
-
-    // Even a file made executable since is replaced by a plain one.
-    ::chmod(path.c_str(), 0755);
+    EXPECT_EQ(path, directory() + "/notes.txt");
     body = "second";
     ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
+    EXPECT_EQ(path, directory() + "/notes (1).txt");
+    EXPECT_EQ(fileContent(directory() + "/notes.txt"), "first");
     EXPECT_EQ(fileContent(path), "second");
-    EXPECT_FALSE(anyExecuteBit(path));
-    EXPECT_THAT(entryNames(directory()), ElementsAre("notes.txt"));
+
+    // Whatever holds a name keeps it, a link not followed, a directory not
+    // entered: the next number is taken.
+    writeFile(scratch / "outside", "not a download");
+    fs::create_symlink(scratch / "outside", directory() + "/notes (2).txt");
+    fs::create_symlink(scratch / "nowhere", directory() + "/notes (3).txt");
+    fs::create_directory(directory() + "/notes (4).txt");
+    body = "third";
+    ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
+    EXPECT_EQ(path, directory() + "/notes (5).txt");
+    EXPECT_EQ(fileContent(path), "third");
+    EXPECT_EQ(fileContent(scratch / "outside"), "not a download");
+    EXPECT_FALSE(fs::exists(scratch / "nowhere"));
+    EXPECT_THAT(entryNames(directory() + "/notes (4).txt"), IsEmpty());
+    EXPECT_EQ(entryNames(directory()),
+              (std::set<std::string>{"notes.txt", "notes (1).txt", "notes (2).txt", "notes (3).txt",
+                                     "notes (4).txt", "notes (5).txt"}));
+}
+
+// Downloads of one name that finish together each get a name of their own:
+// no check of a name can be overtaken by another download taking it.
+TEST_F(DownloadToFile, DownloadsOfOneNameFinishingTogetherKeepEveryFile) {
+    ASSERT_TRUE(scratch.ok());
+    constexpr int downloads = 8;
+    // Each server answers once every download has asked, so the transfers
+    // end at about the same time.
+    std::mutex mutex;
+    std::condition_variable allAsked;
+    int asked = 0;
+    std::vector<std::unique_ptr<LoopbackServer>> servers;
+    for (int i = 0; i < downloads; ++i) {
+        servers.push_back(std::make_unique<LoopbackServer>([&, i](const LoopbackRequest& request) {
+            std::unique_lock lock(mutex);
+            ++asked;
+            allAsked.notify_all();
+            allAsked.wait_for(lock, std::chrono::seconds(10), [&] { return asked >= downloads; });
+            return test::httpAnswer(request, {.body = "body " + std::to_string(i)});
+        }));
+        ASSERT_TRUE(servers.back()->ok());
+    }
+    fs::create_directory(directory());
+    std::vector<std::string> paths(downloads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < downloads; ++i) {
+        threads.emplace_back([&, i] {
+            std::string type;
+            downloadToFile(servers[std::size_t(i)]->url("http", "/same.txt"), directory(),
+                           paths[std::size_t(i)], type);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::set<std::string> expectedNames;
+    std::set<std::string> expectedBodies;
+    std::set<std::string> bodies;
+    for (int i = 0; i < downloads; ++i) {
+        expectedNames.insert(numberedFileName("same.txt", i));
+        expectedBodies.insert("body " + std::to_string(i));
+        bodies.insert(fileContent(paths[std::size_t(i)]));
+    }
+    EXPECT_EQ(entryNames(directory()), expectedNames);
+    EXPECT_EQ(bodies, expectedBodies);
 }
 
 TEST_F(DownloadToFile, FailedTransferLeavesNoFileAndKeepsTheEarlierOne) {

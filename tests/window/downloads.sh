@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Downloads in the built browser under Xvfb, typed on its prompt line: the
-# start-up clean-up of temporary files, one download that completes into the
-# "dldir" directory, one the server answers with 404, and quitting while
-# another is still under way, which stops it.
+# Downloads in the built browser under Xvfb, typed on its prompt line: one
+# that completes into the "dldir" directory and a second of the same name
+# beside it, one the server answers with 404, the start-up clean-up of
+# temporary files, and quitting while a download is still under way.
 #   downloads.sh BROWSER SERVE-DIRECTORY STALL-SERVER FIXTURE-DIR
 set -euo pipefail
 browser=$(realpath "$1")
@@ -60,11 +60,19 @@ cmp -s saved/page.txt "$fixtures/page.txt" || fail "the saved file differs"
 [ "$(ls -A saved)" = "page.txt" ] || fail "left behind: $(ls -A saved)"
 grep -qxF "Saved saved/page.txt" "$work/err.txt" || fail "no Saved message: $(cat "$work/err.txt")"
 
+# The same file again goes beside the first.
+echo "an edited copy" >saved/page.txt
+command_line "dl http://127.0.0.1:$site_port/page.txt"
+wait_for '[ -f "saved/page (1).txt" ]' || fail "no second file: $(ls -A saved 2>&1)"
+cmp -s "saved/page (1).txt" "$fixtures/page.txt" || fail "the second file differs"
+[ "$(cat saved/page.txt)" = "an edited copy" ] || fail "the first file was replaced"
+grep -qxF "Saved saved/page (1).txt" "$work/err.txt" || fail "no message: $(cat "$work/err.txt")"
+
 # A missing file: the status row says so, and nothing is saved.
 command_line "dl http://127.0.0.1:$site_port/missing.txt"
 wait_for 'grep -qxF "Download failed: 404 Not Found" "$work/err.txt"' ||
   fail "no failure message: $(cat "$work/err.txt")"
-[ "$(ls -A saved)" = "page.txt" ] || fail "saved: $(ls -A saved)"
+[ "$(LC_ALL=C ls -A saved | tr '\n' ' ')" = "page (1).txt page.txt " ] || fail "saved: $(ls -A saved)"
 stop_browser
 rm config.txt
 
