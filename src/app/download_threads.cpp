@@ -16,11 +16,14 @@ std::string downloadDirectory() {
 namespace {
 
 // Saves url into the download directory and hands the message row how it
-// went; true with path and contentType set when it was saved.
+// went; true with path and contentType set when it was saved. A quitting
+// browser has no message row any more.
 bool saveAndTell(const std::string& url, std::string& path, std::string& contentType) {
-    std::string reason;
-    bool saved = downloadToFile(url, downloadDirectory(), path, contentType, &reason);
-    postMessageFromThread(downloadMessage(url, saved, path, reason));
+    DownloadFailure failure;
+    bool saved = downloadToFile(url, downloadDirectory(), path, contentType, &failure);
+    if (!downloadsStopping) {
+        postMessageFromThread(downloadMessage(url, saved, path, failure));
+    }
     return saved;
 }
 

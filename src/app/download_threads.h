@@ -13,8 +13,8 @@ namespace quillmoss {
 std::string downloadDirectory();
 
 // The download thread bodies (DownloadJob). Each saves the resource into
-// downloadDirectory() and hands the message row "Saved PATH" or "Download
-// failed: NAME (REASON)".
+// downloadDirectory() and hands the message row how it went (see
+// downloadMessage), unless the browser is quitting.
 
 // ":dl": saves the resource.
 void downloadThread(std::unique_ptr<std::string> url);

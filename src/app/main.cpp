@@ -1,9 +1,9 @@
 #include <curl/curl.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -14,8 +14,6 @@
 
 int main(int argc, char** argv) {
     using namespace quillmoss;
-    // Temporary download names are drawn from rand.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     // A file-size limit (ulimit -f) must fail a download's write, not end
     // the browser.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -37,11 +35,12 @@ int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_ALL);
     programPath = ownProgramPath(argc >= 1 ? argv[0] : nullptr);
     bool ran = runMainLoop(line.start);
-    // Downloads still running end with the process. libcurl's global state,
-    // the settings and the standard streams they may use must not be torn
-    // down under them first, so the process ends without cleaning up; their
-    // temporary files stay behind.
-    if (runningDownloads > 0) {
+    // Running downloads stop and remove their temporary files. One that does
+    // not end in time (stuck in a name lookup) ends with the process:
+    // libcurl's global state, the settings and the standard streams it may
+    // use must not be torn down under it first, so the process then ends
+    // without cleaning up, and its temporary file stays behind.
+    if (!stopDownloads(std::chrono::milliseconds(2000))) {
         std::fflush(nullptr);
         std::_Exit(ran ? 0 : 1);
     }

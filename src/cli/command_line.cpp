@@ -19,12 +19,13 @@ const char cliHelp[] =
     "  -o URL       write the body to standard output\n"
     "  -d URL FILE  save the body to FILE, with a progress meter on standard error\n"
     "               (none for gemini); FILE is replaced only once the whole body\n"
-    "               has arrived\n"
+    "               of a 2xx (gemini: 2x) answer has arrived\n"
     "  --help       print this text\n"
     "  --version    print the version\n"
     "\n"
-    "Redirects are not followed. A connection must open within 15 s, and a\n"
-    "transfer that receives nothing for 20 s is given up.\n"
+    "Redirects are not followed. A connection must open within 15 s, a gemini\n"
+    "answer's header must have come within 30 s, and a transfer that receives\n"
+    "less than a byte a second for 20 s is given up.\n"
     "\n"
     "For gemini://, -r shows the status as the response code, the meta of a 2x\n"
     "as the content type and the meta of a 3x as the location; -o and -d write\n"
@@ -33,7 +34,7 @@ const char cliHelp[] =
     "browser's known hosts in $XDG_DATA_HOME/quillmoss/known_hosts keep it.\n"
     "\n"
     "Exit status: 0 when the transfer worked, whatever the response code (except\n"
-    "with gemini -o and -d, above); 1 when the transfer or the file failed;\n"
+    "with -d, and with gemini -o, above); 1 when the transfer or the file failed;\n"
     "2 for wrong use.\n";
 
 CliInvocation parseCommandLine(int argc, const char* const* argv) {

@@ -15,6 +15,7 @@
 #include "cli/output.h"
 #include "cli/replacement_file.h"
 #include "cli/summary.h"
+#include "net/http_status.h"
 #include "net/transfer.h"
 
 namespace quillmoss {
@@ -22,16 +23,31 @@ namespace quillmoss {
 namespace {
 
 // Where a body goes, with the errno value of the first write that failed.
+// With a handle, only the body of an answer whose status is no failure is
+// written: refused is then set and nothing of the answer is.
 struct BodySink {
     std::FILE* stream = nullptr;
     std::string name;  // for the failure message
+    CURL* handle = nullptr;
     int error = 0;
+    bool statusChecked = false;
+    bool refused = false;
 };
 
 // libcurl write callback with a BodySink as its data. A short count ends
 // the transfer with CURLE_WRITE_ERROR.
 std::size_t writeToSink(char* data, std::size_t size, std::size_t count, void* sink) {
     auto& s = *static_cast<BodySink*>(sink);
+    if (s.handle && !s.statusChecked) {
+        // The whole head has arrived before the first byte of the body.
+        s.statusChecked = true;
+        long code = 0;
+        curl_easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &code);
+        s.refused = isFailureStatus(code);
+    }
+    if (s.refused) {
+        return 0;
+    }
     std::size_t n = size * count;
     errno = 0;
     std::size_t written = std::fwrite(data, 1, n, s.stream);
@@ -141,12 +157,22 @@ std::string saveBody(const std::string& url, const std::string& file) {
     if (CURLcode code = openTransfer(url, transfer); code != CURLE_OK) {
         failure = describeTransferFailure(code, url, "");
     } else {
-        BodySink sink{.stream = replacement.stream, .name = file};
         CURL* h = transfer.handle.get();
+        BodySink sink{.stream = replacement.stream, .name = file, .handle = h};
+        StatusLine status;
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readStatusLine);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, &status);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeToSink);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
         failure = perform(transfer, url, sink);
+        // An error page is no download, and an answer without a body never
+        // reaches the writer.
+        long responseCode = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &responseCode);
+        if (sink.refused || (failure.empty() && isFailureStatus(responseCode))) {
+            failure = httpStatusText(responseCode, status.reason);
+        }
     }
     if (!failure.empty()) {
         discardReplacement(replacement);

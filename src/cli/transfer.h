@@ -2,7 +2,8 @@
 
 // The three things `cli` does with one transfer. None follows redirects.
 // Each returns why it failed, as the line printed after "cli: ", or an empty
-// string when the transfer worked, whatever the response code.
+// string when the transfer worked: for -r and -o whatever the response code,
+// for -d only with a 2xx one.
 
 #include <string>
 
@@ -15,7 +16,9 @@ std::string printSummary(const std::string& url);
 std::string printBody(const std::string& url);
 
 // -d: the body saved to file, with libcurl's progress meter on standard
-// error. The file is replaced only by a complete body.
+// error. The file is replaced only by the complete body of an answer whose
+// status is no failure (any Gopher answer, a 2xx HTTP one); another status
+// fails as "404 Not Found" and writes nothing.
 std::string saveBody(const std::string& url, const std::string& file);
 
 }  // namespace quillmoss

@@ -66,6 +66,80 @@ FetchFailure fetchFailureOf(GeminiFailure failure) {
     }
 }
 
+namespace {
+
+// The standard name of a Gemini status, or that of its class for a status
+// the protocol does not name.
+std::string_view geminiStatusName(int status) {
+    switch (status) {
+        case 10:
+            return "Input";
+        case 11:
+            return "Sensitive input";
+        case 30:
+            return "Temporary redirect";
+        case 31:
+            return "Permanent redirect";
+        case 40:
+            return "Temporary failure";
+        case 41:
+            return "Server unavailable";
+        case 42:
+            return "CGI error";
+        case 43:
+            return "Proxy error";
+        case 44:
+            return "Slow down";
+        case 50:
+            return "Permanent failure";
+        case 51:
+            return "Not found";
+        case 52:
+            return "Gone";
+        case 53:
+            return "Proxy request refused";
+        case 59:
+            return "Bad request";
+        case 60:
+            return "Client certificate required";
+        case 61:
+            return "Certificate not authorised";
+        case 62:
+            return "Certificate not valid";
+        default:
+            break;
+    }
+    switch (geminiStatusKind(status)) {
+        case GeminiStatusKind::input:
+            return "Input";
+        case GeminiStatusKind::success:
+            return "Success";
+        case GeminiStatusKind::redirect:
+            return "Redirect";
+        case GeminiStatusKind::temporaryFailure:
+            return "Temporary failure";
+        case GeminiStatusKind::permanentFailure:
+            return "Permanent failure";
+        case GeminiStatusKind::clientCertificate:
+            return "Client certificate required";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string geminiStatusText(const GeminiResponse& response) {
+    // The meta of a question is its prompt, of a redirect the target and of
+    // a 44 the seconds to wait: none of them a reason.
+    GeminiStatusKind kind = geminiStatusKind(response.status);
+    bool metaIsReason =
+        !response.meta.empty() && response.status != 44 &&
+        (kind == GeminiStatusKind::temporaryFailure || kind == GeminiStatusKind::permanentFailure ||
+         kind == GeminiStatusKind::clientCertificate);
+    return std::to_string(response.status) + " " +
+           (metaIsReason ? response.meta : std::string(geminiStatusName(response.status)));
+}
+
 std::string transferFailureReason(CURLcode code) {
     switch (failureOf(code)) {
         case FetchFailure::noSuchHost:

@@ -18,6 +18,12 @@ namespace quillmoss {
 // Empty for a result that did not fail.
 std::string fetchFailureMessage(const FetchResult& result);
 
+// The status of a Gemini answer with the server's reason: the meta of a
+// failure ("51 Not found"), else, and for a failure without one, the
+// status's standard name ("10 Input", "31 Permanent redirect", "44 Slow
+// down").
+std::string geminiStatusText(const GeminiResponse& response);
+
 // The failure kind of the page fetches that stands for a Gemini failure;
 // transfer for the ones without a kind of their own.
 FetchFailure fetchFailureOf(GeminiFailure failure);

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "net/gemini_connection.h"
@@ -76,12 +77,13 @@ GeminiFailure checkCertificate(SSL* ssl, const std::string& hostPort, GeminiResp
     return check.accepted ? GeminiFailure::none : GeminiFailure::certificateChanged;
 }
 
-// Reads the header line into response; bytes keeps what came after it.
+// Reads the header line, which must be whole by deadline, into response;
+// bytes keeps what came after it.
 GeminiFailure receiveHeader(GeminiConnection& connection, const GeminiLimits& limits,
-                            const KeepGoing& keepGoing, std::string& bytes,
-                            GeminiResponse& response) {
-    GeminiFailure received =
-        receiveGemini(connection, bytes, limits.stallTime, keepGoing, [](const std::string& in) {
+                            GeminiClock::time_point deadline, const KeepGoing& keepGoing,
+                            std::string& bytes, GeminiResponse& response) {
+    GeminiFailure received = receiveGemini(
+        connection, bytes, limits.stallTime, deadline, keepGoing, [](const std::string& in) {
             return in.find('\n') != std::string::npos || in.size() >= maxGeminiHeaderBytes;
         });
     if (received != GeminiFailure::none) {
@@ -133,9 +135,13 @@ GeminiResponse fetchGemini(const std::string& url, const KeepGoing& keepGoing,
         return response;
     }
     GeminiConnection connection;
+    GeminiClock::time_point start = GeminiClock::now();
+    // A server that trickles its header in, each byte in time for the stall
+    // limit, is still cut off.
+    GeminiClock::time_point headerDeadline = start + limits.headerTimeout;
     response.failure = openGeminiConnection(address->host, address->port,
-                                            GeminiClock::now() + limits.connectTimeout, keepGoing,
-                                            connection, response.detail);
+                                            std::min(start + limits.connectTimeout, headerDeadline),
+                                            keepGoing, connection, response.detail);
     if (response.failure != GeminiFailure::none) {
         return response;
     }
@@ -150,14 +156,15 @@ GeminiResponse fetchGemini(const std::string& url, const KeepGoing& keepGoing,
         return response;
     }
     std::string bytes;
-    response.failure = receiveHeader(connection, limits, keepGoing, bytes, response);
+    response.failure =
+        receiveHeader(connection, limits, headerDeadline, keepGoing, bytes, response);
     if (response.failure != GeminiFailure::none ||
         geminiStatusKind(response.status) != GeminiStatusKind::success) {
         return response;
     }
     if (bytes.size() <= limits.maxBodyBytes) {
         response.failure = receiveGemini(
-            connection, bytes, limits.stallTime, keepGoing,
+            connection, bytes, limits.stallTime, GeminiClock::time_point::max(), keepGoing,
             [&limits](const std::string& body) { return body.size() > limits.maxBodyBytes; });
     }
     if (response.failure == GeminiFailure::none && bytes.size() > limits.maxBodyBytes) {

@@ -23,7 +23,8 @@ enum class GeminiFailure {
     urlTooLong,              // over maxGeminiUrlBytes; refused before connecting
     lookupFailed,            // the host name did not resolve
     connectFailed,           // no address of the host took the connection
-    timedOut,                // no connection and handshake in time, or the transfer stalled
+    timedOut,                // no connection and handshake, or no whole header, in time; or
+                             // the transfer stalled
     cancelled,               // keepGoing said no
     tlsFailed,               // the handshake failed, or the connection broke
     certificateExpired,      // the server's certificate is past its notAfter
@@ -45,6 +46,9 @@ struct GeminiLimits {
     // The transfer is given up when fewer bytes than one a second arrive in
     // a time this long.
     std::chrono::milliseconds stallTime{std::chrono::seconds(TransferLimits{}.stallSeconds)};
+    // The whole header must have arrived within this time of the start of
+    // the connection.
+    std::chrono::milliseconds headerTimeout{TransferLimits{}.geminiHeaderTimeoutMs};
     std::size_t maxBodyBytes = maxPageBytes;
 };
 

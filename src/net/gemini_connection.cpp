@@ -223,7 +223,8 @@ GeminiFailure sendGemini(GeminiConnection& connection, std::string_view bytes,
 }
 
 GeminiFailure receiveGemini(GeminiConnection& connection, std::string& into,
-                            std::chrono::milliseconds stallTime, const KeepGoing& keepGoing,
+                            std::chrono::milliseconds stallTime, GeminiClock::time_point deadline,
+                            const KeepGoing& keepGoing,
                             const std::function<bool(const std::string&)>& stop) {
     SigpipeGuard guard;
     // At least one byte a second over each window of stallTime.
@@ -241,6 +242,10 @@ GeminiFailure receiveGemini(GeminiConnection& connection, std::string& into,
             if (stop(into)) {
                 return GeminiFailure::none;
             }
+            // Bytes that never stop coming must still end by the deadline.
+            if (GeminiClock::now() >= deadline) {
+                return GeminiFailure::timedOut;
+            }
             // A fast transfer never waits, and must still be cancellable.
             if (GeminiClock::now() - lastAsked >= slice) {
                 lastAsked = GeminiClock::now();
@@ -257,10 +262,11 @@ GeminiFailure receiveGemini(GeminiConnection& connection, std::string& into,
         if (events == 0) {
             return GeminiFailure::tlsFailed;
         }
-        GeminiFailure waited = waitReady(connection.fd, events, windowEnd, keepGoing);
+        GeminiFailure waited =
+            waitReady(connection.fd, events, std::min(windowEnd, deadline), keepGoing);
         lastAsked = GeminiClock::now();
         if (waited == GeminiFailure::timedOut) {
-            if (windowBytes < needed) {
+            if (windowBytes < needed || lastAsked >= deadline) {
                 return GeminiFailure::timedOut;
             }
             windowEnd = GeminiClock::now() + stallTime;

@@ -47,9 +47,10 @@ GeminiFailure sendGemini(GeminiConnection& connection, std::string_view bytes,
 
 // Appends what arrives to into until the server closes the connection or
 // until stop(into) is true after an arrival; fewer bytes than one a second
-// over stallTime give up with timedOut.
+// over stallTime, or no end by deadline, give up with timedOut.
 GeminiFailure receiveGemini(GeminiConnection& connection, std::string& into,
-                            std::chrono::milliseconds stallTime, const KeepGoing& keepGoing,
+                            std::chrono::milliseconds stallTime, GeminiClock::time_point deadline,
+                            const KeepGoing& keepGoing,
                             const std::function<bool(const std::string&)>& stop);
 
 }  // namespace quillmoss

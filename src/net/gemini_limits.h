@@ -16,6 +16,7 @@ inline GeminiLimits geminiTransferLimits(std::size_t maxBodyBytes) {
     GeminiLimits limits;
     limits.connectTimeout = std::chrono::milliseconds(transferLimits.connectTimeoutMs);
     limits.stallTime = std::chrono::seconds(transferLimits.stallSeconds);
+    limits.headerTimeout = std::chrono::milliseconds(transferLimits.geminiHeaderTimeoutMs);
     limits.maxBodyBytes = maxBodyBytes;
     return limits;
 }

@@ -27,11 +27,14 @@ inline constexpr const char* transferProtocols = "http,https,gopher,gophers";
 
 // How long a transfer waits: for its connection, and for data once it has
 // stalled (fewer than stallBytesPerSecond arriving for stallSeconds). The
-// defaults are those of every transfer, Gemini requests included.
+// defaults are those of every transfer, Gemini requests included. A Gemini
+// answer's whole header must also have come within geminiHeaderTimeoutMs of
+// the start of its connection, however steadily it trickles in.
 struct TransferLimits {
     long connectTimeoutMs = 15'000;
     long stallSeconds = 20;
     long stallBytesPerSecond = 1;
+    long geminiHeaderTimeoutMs = 30'000;
 };
 
 // No page body is larger.

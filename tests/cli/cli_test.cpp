@@ -272,14 +272,42 @@ TEST_F(Cli, DownloadModeReplacesTheFile) {
     EXPECT_THAT(entries(dir_), ElementsAre("saved.txt"));
 }
 
-TEST_F(Cli, DownloadModeSavesAnyAnswerThatArrivesWhole) {
-    LoopbackServer server = serving({.status = 404, .body = "not here"});
-    ASSERT_TRUE(server.ok());
-    fs::path target = dir_ / "saved.txt";
-    ProcessOutcome run = cli({"-d", server.url("http", "/gone"), target.string()});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(test::fileContent(target), "not here");
-    EXPECT_THAT(entries(dir_), ElementsAre("saved.txt"));
+// An error page is not what was asked for: -d fails with the status and
+// leaves the file as it was, while -o still shows the page.
+TEST_F(Cli, DownloadModeSavesOnlyASuccess) {
+    struct Case {
+        std::string head;  // the status line and any header lines
+        std::string body;
+        std::string line;  // "" when the body is saved
+    } cases[] = {
+        {"HTTP/1.1 404 Not Found\r\n", "not here", "cli: 404 Not Found"},
+        {"HTTP/1.1 404 \r\n", "not here", "cli: 404 Not Found"},
+        {"HTTP/1.1 503 Busy, try later\r\n", "", "cli: 503 Busy, try later"},
+        {"HTTP/1.1 302 \r\nLocation: /elsewhere\r\n", "", "cli: 302 Found"},
+        {"HTTP/1.1 200 OK\r\n", "the file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        std::string answer = c.head + "Content-Length: " + std::to_string(c.body.size()) +
+                             "\r\nConnection: close\r\n\r\n" + c.body;
+        LoopbackServer server([answer](const LoopbackRequest&) { return LoopbackReply{answer}; });
+        ASSERT_TRUE(server.ok());
+        fs::path target = dir_ / "saved.txt";
+        std::ofstream(target) << "the older file";
+        ProcessOutcome run = cli({"-d", server.url("http", "/file"), target.string()});
+        EXPECT_THAT(entries(dir_), ElementsAre("saved.txt"));
+        if (c.line.empty()) {
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(test::fileContent(target), c.body);
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(lastLine(run.err), c.line);
+            EXPECT_EQ(test::fileContent(target), "the older file");
+        }
+        ProcessOutcome shown = cli({"-o", server.url("http", "/file")});
+        EXPECT_EQ(shown.exitCode, 0);
+        EXPECT_EQ(shown.out, c.body);
+    }
 }
 
 TEST_F(Cli, FailedDownloadsLeaveTheFileAsItWas) {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "nav/history.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
+#include "net/fetch.h"
 #include "net/known_hosts.h"
 #include "net/url.h"
 #include "support/download_wait.h"
@@ -84,6 +86,15 @@ GeminiReply capsule(const std::string& request) {
     }
     if (path == "/busy") {
         return {"44 60\r\n"};
+    }
+    if (path == "/bare") {
+        return {"59\r\n"};
+    }
+    if (path == "/unnamed") {
+        return {"57\r\n"};
+    }
+    if (path == "/trickle" || path == "/trickle.zip") {
+        return {"20 application/zip\r\nzip bytes", std::chrono::milliseconds(20)};
     }
     if (path == "/silent") {
         GeminiReply silent;
@@ -399,7 +410,7 @@ TEST_F(GeminiNavigation, CertificatesOutsideTheirDatesAreRefused) {
     }
 }
 
-TEST_F(GeminiNavigation, DownloadsSaveTheBodyOfASuccess) {
+TEST_F(GeminiNavigation, DownloadsSaveOnlyTheBodyOfASuccess) {
     settings.dldir = scratch / "saved";
     runCommand("dl " + server.url("/file.zip"));
     ASSERT_TRUE(test::waitForDownloads());
@@ -407,11 +418,47 @@ TEST_F(GeminiNavigation, DownloadsSaveTheBodyOfASuccess) {
     EXPECT_EQ(statusMessage, "Saved " + (scratch / "saved") + "/file.zip");
     EXPECT_EQ(test::fileContent(scratch / "saved/file.zip"), "zip bytes");
 
-    runCommand("dl " + server.url("/gone.zip"));
+    // The status with the server's reason, or with the status's name where
+    // the meta is none (a prompt, a target, seconds to wait) or missing.
+    struct Case {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"/gone.zip", "Download failed: 51 Not found"},
+        {"/certificate", "Download failed: 60 Certificate required"},
+        {"/busy", "Download failed: 44 Slow down"},
+        {"/bare", "Download failed: 59 Bad request"},
+        {"/unnamed", "Download failed: 57 Permanent failure"},
+        {"/ask", "Download failed: 10 Input"},
+        {"/secret", "Download failed: 11 Sensitive input"},
+        {"/r/1", "Download failed: 31 Permanent redirect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        runCommand("dl " + server.url(c.path));
+        ASSERT_TRUE(test::waitForDownloads());
+        takeThreadMessage();
+        EXPECT_EQ(statusMessage, c.message);
+        EXPECT_THAT(test::entryNames(scratch / "saved"), ElementsAre("file.zip"));
+    }
+}
+
+// A header that trickles in is cut off at its deadline, for a page and for a
+// download alike.
+TEST_F(GeminiNavigation, ATricklingHeaderIsCutOff) {
+    transferLimits.geminiHeaderTimeoutMs = 200;
+    showFirstPage();
+    EXPECT_FALSE(navigate(server.url("/trickle")));
+    EXPECT_EQ(lastLoadFailure, FetchFailure::timedOut);
+    EXPECT_EQ(statusMessage, "Timed out: 127.0.0.1");
+    expectFirstPageKept();
+
+    settings.dldir = scratch / "saved";
+    runCommand("dl " + server.url("/trickle.zip"));
     ASSERT_TRUE(test::waitForDownloads());
     takeThreadMessage();
-    EXPECT_EQ(statusMessage, "Download failed: gone.zip (51 Not found)");
-    EXPECT_THAT(test::entryNames(scratch / "saved"), ElementsAre("file.zip"));
+    EXPECT_EQ(statusMessage, "Download failed: trickle.zip (timed out)");
+    EXPECT_THAT(test::entryNames(scratch / "saved"), testing::IsEmpty());
 }
 
 }  // namespace

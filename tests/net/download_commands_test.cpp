@@ -6,14 +6,18 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/message_row.h"
 #include "app/prompt_commands.h"
 #include "app/settings.h"
 #include "net/downloads.h"
 #include "support/download_wait.h"
+#include "support/gemini_server.h"
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"
+#include "support/tls_identity.h"
 
 namespace quillmoss {
 namespace {
@@ -126,7 +130,8 @@ TEST_F(DownloadCommand, ReturnsAtOnceWhileTheTransferRuns) {
     // The server holds its answer back until told: the command has returned
     // without it, and the download waits in its temporary file.
     ASSERT_TRUE(requested.wait());
-    EXPECT_THAT(entryNames("Downloads"), ElementsAre(MatchesRegex("tmp[0-9]{1,6}")));
+    EXPECT_THAT(entryNames("Downloads"),
+                ElementsAre(MatchesRegex("\\.quillmoss-[A-Za-z0-9]{6}\\.part")));
     answer.raise();
     ASSERT_TRUE(test::waitForDownloads());
     EXPECT_THAT(entryNames("Downloads"), ElementsAre("report.pdf"));
@@ -158,6 +163,56 @@ TEST_F(DownloadCommand, TwoDownloadsRunAtTheSameTime) {
     EXPECT_THAT(entryNames("Downloads"), ElementsAre("one.txt", "two.txt"));
     EXPECT_EQ(fileContent("Downloads/one.txt"), "one");
     EXPECT_EQ(fileContent("Downloads/two.txt"), "two");
+}
+
+TEST_F(DownloadCommand, AFailureStatusIsSaidAndSavesNothing) {
+    LoopbackServer server([](const LoopbackRequest& request) {
+        return test::httpAnswer(request, {.status = 404, .body = "<h1>Not here</h1>"});
+    });
+    ASSERT_TRUE(server.ok());
+    runCommand("dl " + server.url("http", "/files/report.pdf"));
+    ASSERT_TRUE(test::waitForDownloads());
+    takeThreadMessage();
+    EXPECT_EQ(statusMessage, "Download failed: 404 Not Found");
+    EXPECT_THAT(entryNames("Downloads"), IsEmpty());
+}
+
+// Quitting stops every download, over HTTP and Gemini alike, long before
+// the stall limit would, and leaves no temporary file behind.
+TEST_F(DownloadCommand, QuittingStopsEveryDownloadAndRemovesItsFile) {
+    test::TlsIdentity identity;
+    ASSERT_TRUE(identity.ok());
+    ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    Signal asked;
+    Signal release;
+    LoopbackServer web([&](const LoopbackRequest&) {
+        asked.raise();
+        release.wait();
+        return std::string();
+    });
+    test::GeminiServer gemini(
+        [](const std::string&) {
+            test::GeminiReply silent;
+            silent.silent = true;
+            return silent;
+        },
+        identity);
+    ASSERT_TRUE(web.ok() && gemini.ok());
+    runCommand("dl " + web.url("http", "/files/report.pdf"));
+    runCommand("dl " + gemini.url("/files/notes.gmi"));
+    ASSERT_TRUE(asked.wait());
+    for (int i = 0; i < 1000 && gemini.requests().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(gemini.requests().size(), 1u);
+    EXPECT_EQ(entryNames("Downloads").size(), 2u);
+
+    EXPECT_TRUE(stopDownloads(std::chrono::seconds(5)));
+    release.raise();
+    EXPECT_THAT(entryNames("Downloads"), IsEmpty());
+    takeThreadMessage();
+    EXPECT_EQ(statusMessage, "") << "the window is gone";
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

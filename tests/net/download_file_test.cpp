@@ -7,10 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"
@@ -27,6 +32,7 @@ using test::LoopbackServer;
 using test::ScratchDirectory;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::MatchesRegex;
 
 // A server answering each listed path with its answer, and anything else
 // with a 404 page.
@@ -116,13 +122,65 @@ TEST_F(DownloadToFile, SavesTheLastPathSegmentWithTheServersType) {
         downloadToFile(server.url("http", "/files/data.bin"), directory(), path, contentType));
     EXPECT_EQ(contentType, "earlier") << "no Content-Type leaves it unchanged";
     EXPECT_EQ(fileContent(path), "untyped");
+    EXPECT_EQ(entryNames(directory()), (std::set<std::string>{"report.pdf", "data.bin"}));
+}
 
-    // The status is not looked at: an error page is saved like any answer.
-    ASSERT_TRUE(
-        downloadToFile(server.url("http", "/files/gone.txt"), directory(), path, contentType));
-    EXPECT_EQ(fileContent(path), "not found\n");
-    EXPECT_EQ(entryNames(directory()),
-              (std::set<std::string>{"report.pdf", "data.bin", "gone.txt"}));
+// An answer whose status is a failure saves nothing, however it is sent, and
+// says the status with the server's reason or the standard one.
+TEST_F(DownloadToFile, AFailureStatusSavesNothingAndSaysIt) {
+    ASSERT_TRUE(scratch.ok());
+    std::string errorPage = "<h1>Not here</h1>" + std::string(100000, ' ');
+    auto answer = [&errorPage](const std::string& statusLine, const std::string& body) {
+        return statusLine +
+               "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    };
+    struct Case {
+        std::string bytes;
+        std::string message;  // "" when the body is saved
+    } cases[] = {
+        {answer("HTTP/1.1 404 Not Found", errorPage), "404 Not Found"},
+        {answer("HTTP/1.1 404 ", errorPage), "404 Not Found"},
+        {answer("HTTP/1.1 404", errorPage), "404 Not Found"},
+        {answer("HTTP/1.0 410 Gone for good", errorPage), "410 Gone for good"},
+        {answer("HTTP/1.1 403 Forbidden\x01", errorPage), "403 Forbidden"},
+        {answer("HTTP/1.1 500 Internal Server Error", ""), "500 Internal Server Error"},
+        {answer("HTTP/1.1 503 ", ""), "503 Service Unavailable"},
+        {answer("HTTP/1.1 599 ", "x"), "599"},
+        {answer("HTTP/1.1 301 Moved Permanently\r\nLocation: /elsewhere.pdf", "moved"),
+         "301 Moved Permanently"},
+        {answer("HTTP/1.1 304 ", ""), "304 Not Modified"},
+        // Only the final answer's status counts.
+        {"HTTP/1.1 100 Continue\r\n\r\n" + answer("HTTP/1.1 404 Nope", errorPage), "404 Nope"},
+        {answer("HTTP/1.1 200 OK", "the report"), ""},
+        {answer("HTTP/1.1 206 ", "part"), ""},
+        {answer("HTTP/1.1 204 No Content", ""), ""},
+    };
+    fs::create_directory(directory());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, c.bytes.find("Content-Type")));
+        writeFile(directory() + "/report.pdf", "an earlier download");
+        LoopbackServer server([&c](const LoopbackRequest&) { return c.bytes; });
+        ASSERT_TRUE(server.ok());
+        DownloadFailure failure;
+        path.clear();
+        bool saved = downloadToFile(server.url("http", "/files/report.pdf"), directory(), path,
+                                    contentType, &failure);
+        EXPECT_EQ(fileContent(directory() + "/report.pdf"), "an earlier download");
+        if (c.message.empty()) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(path, directory() + "/report (1).pdf");
+            EXPECT_EQ(entryNames(directory()),
+                      (std::set<std::string>{"report.pdf", "report (1).pdf"}));
+            fs::remove(path);
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(failure.refused);
+            EXPECT_EQ(failure.reason, c.message);
+            EXPECT_EQ(path, "");
+            EXPECT_THAT(entryNames(directory()), ElementsAre("report.pdf"));
+        }
+    }
 }
 
 TEST_F(DownloadToFile, GopherItemIsSavedUnderItsSelectorsName) {
@@ -187,23 +245,108 @@ TEST_F(DownloadToFile, KeepsExactlyTheSizeLimit) {
     }
 }
 
-TEST_F(DownloadToFile, SecondDownloadReplacesTheFile) {
-    std::string body = "first version, the longer one";
+TEST(NumberedFileName, TheNumberGoesBeforeTheEnding) {
+    struct Case {
+        std::string name;
+        int n;
+        std::string numbered;
+    } cases[] = {
+        {"notes.txt", 0, "notes.txt"},
+        {"notes.txt", 1, "notes (1).txt"},
+        {"notes.txt", 12, "notes (12).txt"},
+        {"README", 2, "README (2)"},
+        {"my.report.pdf", 1, "my.report (1).pdf"},
+        {"archive.tar.gz", 1, "archive (1).tar.gz"},
+        {"archive.TAR.xz", 1, "archive (1).TAR.xz"},
+        {"backup.tar", 1, "backup (1).tar"},
+        {"x.tar.gz", 3, "x (3).tar.gz"},
+        {"tar.gz", 1, "tar (1).gz"},
+        {"notes.tar.txt.gz", 1, "notes.tar.txt (1).gz"},
+        {"trailing.", 1, "trailing (1)."},
+        {"a b.txt", 1, "a b (1).txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(numberedFileName(c.name, c.n), c.numbered) << c.name << " " << c.n;
+    }
+}
+
+TEST_F(DownloadToFile, ATakenNameGetsTheNextFreeNumber) {
+    std::string body = "first";
     LoopbackServer server([&body](const LoopbackRequest& request) {
         return test::httpAnswer(request, {.contentType = "text/plain", .body = body});
     });
     ASSERT_TRUE(server.ok() && scratch.ok());
     std::string url = server.url("http", "/files/notes.txt");
     ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
-    EXPECT_EQ(fileContent(path), body);
-
-    // Even a file made executable since is replaced by a plain one.
-    ::chmod(path.c_str(), 0755);
+    EXPECT_EQ(path, directory() + "/notes.txt");
     body = "second";
     ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
+    EXPECT_EQ(path, directory() + "/notes (1).txt");
+    EXPECT_EQ(fileContent(directory() + "/notes.txt"), "first");
     EXPECT_EQ(fileContent(path), "second");
-    EXPECT_FALSE(anyExecuteBit(path));
-    EXPECT_THAT(entryNames(directory()), ElementsAre("notes.txt"));
+
+    // Whatever holds a name keeps it, a link not followed, a directory not
+    // entered: the next number is taken.
+    writeFile(scratch / "outside", "not a download");
+    fs::create_symlink(scratch / "outside", directory() + "/notes (2).txt");
+    fs::create_symlink(scratch / "nowhere", directory() + "/notes (3).txt");
+    fs::create_directory(directory() + "/notes (4).txt");
+    body = "third";
+    ASSERT_TRUE(downloadToFile(url, directory(), path, contentType));
+    EXPECT_EQ(path, directory() + "/notes (5).txt");
+    EXPECT_EQ(fileContent(path), "third");
+    EXPECT_EQ(fileContent(scratch / "outside"), "not a download");
+    EXPECT_FALSE(fs::exists(scratch / "nowhere"));
+    EXPECT_THAT(entryNames(directory() + "/notes (4).txt"), IsEmpty());
+    EXPECT_EQ(entryNames(directory()),
+              (std::set<std::string>{"notes.txt", "notes (1).txt", "notes (2).txt", "notes (3).txt",
+                                     "notes (4).txt", "notes (5).txt"}));
+}
+
+// Downloads of one name that finish together each get a name of their own:
+// no check of a name can be overtaken by another download taking it.
+TEST_F(DownloadToFile, DownloadsOfOneNameFinishingTogetherKeepEveryFile) {
+    ASSERT_TRUE(scratch.ok());
+    constexpr int downloads = 8;
+    // Each server answers once every download has asked, so the transfers
+    // end at about the same time.
+    std::mutex mutex;
+    std::condition_variable allAsked;
+    int asked = 0;
+    std::vector<std::unique_ptr<LoopbackServer>> servers;
+    for (int i = 0; i < downloads; ++i) {
+        servers.push_back(std::make_unique<LoopbackServer>([&, i](const LoopbackRequest& request) {
+            std::unique_lock lock(mutex);
+            ++asked;
+            allAsked.notify_all();
+            allAsked.wait_for(lock, std::chrono::seconds(10), [&] { return asked >= downloads; });
+            return test::httpAnswer(request, {.body = "body " + std::to_string(i)});
+        }));
+        ASSERT_TRUE(servers.back()->ok());
+    }
+    fs::create_directory(directory());
+    std::vector<std::string> paths(downloads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < downloads; ++i) {
+        threads.emplace_back([&, i] {
+            std::string type;
+            downloadToFile(servers[std::size_t(i)]->url("http", "/same.txt"), directory(),
+                           paths[std::size_t(i)], type);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::set<std::string> expectedNames;
+    std::set<std::string> expectedBodies;
+    std::set<std::string> bodies;
+    for (int i = 0; i < downloads; ++i) {
+        expectedNames.insert(numberedFileName("same.txt", i));
+        expectedBodies.insert("body " + std::to_string(i));
+        bodies.insert(fileContent(paths[std::size_t(i)]));
+    }
+    EXPECT_EQ(entryNames(directory()), expectedNames);
+    EXPECT_EQ(bodies, expectedBodies);
 }
 
 TEST_F(DownloadToFile, FailedTransferLeavesNoFileAndKeepsTheEarlierOne) {
@@ -247,22 +390,6 @@ TEST_F(DownloadToFile, CreatesOnlyTheLastDirectoryLevel) {
     EXPECT_EQ(server.requests().size(), 1u) << "no transfer without a place to save to";
 }
 
-TEST_F(DownloadToFile, NeverWritesIntoATemporaryNameThatIsTaken) {
-    LoopbackServer server = serving({{"/a.txt", {.contentType = "text/plain", .body = "mine"}}});
-    ASSERT_TRUE(server.ok() && scratch.ok());
-    // The name the next draw would give belongs to someone else already.
-    std::srand(1234);
-    std::string taken = "tmp" + std::to_string(std::rand() % 1'000'000);
-    std::srand(1234);
-    fs::create_directory(directory());
-    writeFile(directory() + "/" + taken, "another download's part");
-
-    ASSERT_TRUE(downloadToFile(server.url("http", "/a.txt"), directory(), path, contentType));
-    EXPECT_EQ(fileContent(path), "mine");
-    EXPECT_EQ(fileContent(directory() + "/" + taken), "another download's part");
-    EXPECT_EQ(entryNames(directory()), (std::set<std::string>{"a.txt", taken}));
-}
-
 // Whether another process could take the lock of the file at path now.
 bool lockIsFree(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -273,46 +400,84 @@ bool lockIsFree(const std::string& path) {
     return free;
 }
 
-void makeOld(const fs::path& path) {
-    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(25));
-}
+const char* const temporaryPattern = "\\.quillmoss-[A-Za-z0-9]{6}\\.part";
 
-TEST(TemporaryFiles, ALiveDownloadHoldsItsLock) {
+TEST(TemporaryFiles, ANameNoDownloadCanHaveLockedWhileOpen) {
     ScratchDirectory dir;
     ASSERT_TRUE(dir.ok());
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        std::string path;
+        std::FILE* file = createTemporaryFile(dir.path().string(), path);
+        ASSERT_TRUE(file);
+        EXPECT_FALSE(lockIsFree(path));
+        std::fclose(file);
+        EXPECT_TRUE(lockIsFree(path));
+        std::string name = fs::path(path).filename().string();
+        EXPECT_THAT(name, MatchesRegex(temporaryPattern));
+        EXPECT_FALSE(isPlainFileName(name));
+        names.insert(name);
+    }
+    EXPECT_EQ(entryNames(dir.path()), names) << "twenty files of their own";
     std::string path;
-    std::FILE* file = createTemporaryFile(dir.path().string(), path);
-    ASSERT_TRUE(file);
-    EXPECT_FALSE(lockIsFree(path));
-    std::fclose(file);
-    EXPECT_TRUE(lockIsFree(path));
+    EXPECT_EQ(createTemporaryFile(dir / "missing", path), nullptr);
+    EXPECT_EQ(path, "");
+}
+
+// Sets the time a file (a link itself, not its target) was last written to
+// a day and an hour ago.
+void makeOld(const fs::path& path) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 25 * 60 * 60;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // What a killed browser left behind goes; a download still running, a
-// recent file and everything that is not a temporary file stay.
+// recent one and every file of another name stay, the user's own and those
+// the browser saved alike.
 TEST(TemporaryFiles, StartUpRemovesOnlyStaleUnlockedOnes) {
     ScratchDirectory dir;
     ASSERT_TRUE(dir.ok());
-    for (const char* name :
-         {"tmp1", "tmp123456", "tmp2", "tmp3", "tmp1234567", "tmpx", "report.pdf"}) {
+    LoopbackServer server = serving({{"/files/tmp2024", {.body = "saved with :dl"}}});
+    ASSERT_TRUE(server.ok());
+    std::string saved;
+    std::string type;
+    ASSERT_TRUE(
+        downloadToFile(server.url("http", "/files/tmp2024"), dir.path().string(), saved, type));
+    ASSERT_EQ(saved, dir / "tmp2024");
+
+    const std::string stale = ".quillmoss-Ab3xY9.part";
+    const std::string recent = ".quillmoss-Recent.part";
+    const std::string running = ".quillmoss-Runnin.part";
+    for (const std::string& name :
+         {stale, recent, running, std::string(".quillmoss-Cd4zW0.part"), std::string("tmp2023"),
+          std::string("tmp1"), std::string("report.pdf"), std::string(".quillmoss-short.part"),
+          std::string(".quillmoss-ab_cd1.part"), std::string(".quillmoss-Ab3xY9.partial"),
+          std::string("quillmoss-Ab3xY9.part"), std::string(".quillmoss-Ab3xY9.part~")}) {
         writeFile(dir / name, "part");
     }
-    fs::create_directory(dir / "tmp4");
+    fs::create_directory(dir / ".quillmoss-Folder.part");
     writeFile(dir / "outside", "not ours");
-    fs::create_symlink(dir / "outside", dir / "tmp5");
-    for (const char* name :
-         {"tmp1", "tmp123456", "tmp3", "tmp1234567", "tmpx", "report.pdf", "tmp4", "outside"}) {
-        makeOld(dir / name);
+    fs::create_symlink(dir / "outside", dir / ".quillmoss-Linked.part");
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename() != recent) {
+            makeOld(entry.path());
+        }
     }
-    int held = ::open((dir / "tmp3").c_str(), O_RDONLY | O_CLOEXEC);
+    int held = ::open((dir / running).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);  // a download of another browser
 
+    std::set<std::string> before = entryNames(dir.path());
     removeStaleTemporaryFiles(dir.path().string());
     ::close(held);
-    EXPECT_EQ(entryNames(dir.path()),
-              (std::set<std::string>{"tmp2", "tmp3", "tmp1234567", "tmpx", "report.pdf", "tmp4",
-                                     "outside", "tmp5"}));
+    before.erase(stale);
+    before.erase(".quillmoss-Cd4zW0.part");
+    EXPECT_EQ(entryNames(dir.path()), before);
+    EXPECT_EQ(fileContent(dir / "tmp2024"), "saved with :dl");
+    EXPECT_EQ(fileContent(dir / "outside"), "not ours");
     removeStaleTemporaryFiles((dir / "missing").c_str());  // no directory: nothing to do
 }
 

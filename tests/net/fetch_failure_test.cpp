@@ -7,6 +7,7 @@
 #include "net/downloads.h"
 #include "net/failure_text.h"
 #include "net/fetch.h"
+#include "net/http_status.h"
 #include "support/loopback_server.h"
 #include "support/scratch_directory.h"
 #include "support/tls_identity.h"
@@ -69,6 +70,38 @@ TEST(FailureText, TransferReasons) {
     EXPECT_EQ(transferFailureReason(CURLE_OPERATION_TIMEDOUT), "timed out");
     EXPECT_EQ(transferFailureReason(CURLE_PEER_FAILED_VERIFICATION), "certificate not trusted");
     EXPECT_EQ(transferFailureReason(CURLE_GOT_NOTHING), curl_easy_strerror(CURLE_GOT_NOTHING));
+}
+
+// What the status line of an answer says, however it is written.
+TEST(FailureText, StatusLines) {
+    struct Case {
+        std::string line;  // as the header callback gets it
+        long code;
+        std::string text;
+    } cases[] = {
+        {"HTTP/1.1 404 Not Found\r\n", 404, "404 Not Found"},
+        {"HTTP/1.0 404 Gone  fishing \r\n", 404, "404 Gone  fishing"},
+        {"HTTP/2 404 \r\n", 404, "404 Not Found"},
+        {"HTTP/1.1 404\r\n", 404, "404 Not Found"},
+        {"HTTP/1.1\r\n", 404, "404 Not Found"},
+        {"HTTP/", 404, "404 Not Found"},
+        {"HTTP/1.1 500 Bad\x7F\r\n", 500, "500 Internal Server Error"},
+        {"HTTP/1.1 500 tab\there\r\n", 500, "500 tab\there"},
+        {"HTTP/1.1 599 \r\n", 599, "599"},
+        {"HTTP/1.1 451 \r\n", 451, "451 Unavailable For Legal Reasons"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        StatusLine status{"left from an interim answer"};
+        std::string line = c.line;
+        EXPECT_EQ(readStatusLine(line.data(), 1, line.size(), &status), line.size());
+        EXPECT_EQ(httpStatusText(c.code, status.reason), c.text);
+    }
+    // Header lines after the status line leave it alone.
+    StatusLine status{"Not Found"};
+    std::string header = "Content-Type: text/html\r\n";
+    readStatusLine(header.data(), 1, header.size(), &status);
+    EXPECT_EQ(status.reason, "Not Found");
 }
 
 TEST(FetchFailures, EachCauseIsNamed) {
@@ -164,26 +197,29 @@ TEST(FetchFailures, AnErrorAnswerToTheHeadDoesNotCapThePage) {
 }
 
 TEST(DownloadFailures, SayWhatWasSavedOrWhyNot) {
-    EXPECT_EQ(downloadMessage("http://h/files/report.pdf", true, "Downloads/report.pdf", ""),
+    EXPECT_EQ(downloadMessage("http://h/files/report.pdf", true, "Downloads/report.pdf", {}),
               "Saved Downloads/report.pdf");
-    EXPECT_EQ(downloadMessage("http://h/files/report.pdf", false, "", "timed out"),
+    EXPECT_EQ(downloadMessage("http://h/files/report.pdf", false, "", {"timed out"}),
               "Download failed: report.pdf (timed out)");
-    EXPECT_EQ(downloadMessage("http://h/", false, "", "no file name"),
+    EXPECT_EQ(downloadMessage("http://h/", false, "", {"no file name"}),
               "Download failed: http://h/ (no file name)");
+    EXPECT_EQ(downloadMessage("http://h/files/report.pdf", false, "", {"404 Not Found", true}),
+              "Download failed: 404 Not Found");
 
     test::ScratchDirectory scratch;
     std::string path;
     std::string contentType;
-    std::string reason;
+    DownloadFailure failure;
     std::string refused =
         "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/files/report.pdf";
-    EXPECT_FALSE(downloadToFile(refused, scratch.path().string(), path, contentType, &reason));
-    EXPECT_EQ(reason, "cannot connect");
-    EXPECT_FALSE(downloadToFile("http://h/", scratch.path().string(), path, contentType, &reason));
-    EXPECT_EQ(reason, "no file name");
+    EXPECT_FALSE(downloadToFile(refused, scratch.path().string(), path, contentType, &failure));
+    EXPECT_EQ(failure.reason, "cannot connect");
+    EXPECT_FALSE(failure.refused);
+    EXPECT_FALSE(downloadToFile("http://h/", scratch.path().string(), path, contentType, &failure));
+    EXPECT_EQ(failure.reason, "no file name");
     EXPECT_FALSE(
-        downloadToFile("http://h/.bashrc", scratch.path().string(), path, contentType, &reason));
-    EXPECT_EQ(reason, "not a plain file name");
+        downloadToFile("http://h/.bashrc", scratch.path().string(), path, contentType, &failure));
+    EXPECT_EQ(failure.reason, "not a plain file name");
 }
 
 }  // namespace

@@ -207,6 +207,39 @@ TEST_F(GeminiFetch, ASlowButSteadyServerIsWaitedFor) {
     EXPECT_EQ(response.body, "slow");
 }
 
+// A header has a deadline of its own, however steadily it trickles in; a
+// body only has to keep up a byte a second.
+TEST_F(GeminiFetch, TricklingServersAreCutOff) {
+    const std::string header = "20 text/gemini\r\n";
+    const std::string body = "# Slowly\n";
+    struct Case {
+        const char* name;
+        GeminiReply reply;
+        std::chrono::milliseconds headerTimeout;
+        GeminiFailure failure;
+    } cases[] = {
+        {"a header a byte at a time", {header + body, 20ms}, 200ms, GeminiFailure::timedOut},
+        {"the same within the header time", {header + body, 20ms}, 5000ms, GeminiFailure::none},
+        {"a body slower than the stall limit",
+         {.bytes = header + body, .byteGap = 500ms, .slowFrom = header.size()},
+         5000ms,
+         GeminiFailure::timedOut},
+        {"a body past the header time",
+         {.bytes = header + body, .byteGap = 40ms, .slowFrom = header.size()},
+         200ms,
+         GeminiFailure::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeminiServer server([&c](const std::string&) { return c.reply; }, identity);
+        GeminiLimits limits = quickLimits();
+        limits.headerTimeout = c.headerTimeout;
+        GeminiResponse response = fetchGemini(server.url("/"), always, limits);
+        EXPECT_EQ(response.failure, c.failure);
+        EXPECT_EQ(response.body, c.failure == GeminiFailure::none ? body : "");
+    }
+}
+
 TEST_F(GeminiFetch, TheHostNameGoesOutAsServerName) {
     GeminiServer server = answering("20\r\nok", identity);
     std::string port = std::to_string(server.port());

@@ -13,6 +13,7 @@
 #include "nav/history.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
+#include "net/downloads.h"
 #include "net/fetch.h"
 #include "support/download_wait.h"
 
@@ -22,6 +23,7 @@ void resetState() {
     // Download threads read the settings; a test's downloads end before the
     // next test's values are put in place.
     waitForDownloads();
+    downloadsStopping = false;
     resetShellState();
     settings = {};
     destroyFonts();

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -123,7 +124,9 @@ void GeminiServer::answer(int fd) {
     }
     bool sent = true;
     if (reply.byteGap.count() > 0) {
-        for (std::size_t i = 0; sent && i < reply.bytes.size() && !stopping_; ++i) {
+        std::size_t quick = std::min(reply.slowFrom, reply.bytes.size());
+        sent = sendAll(ssl.get(), std::string_view(reply.bytes).substr(0, quick));
+        for (std::size_t i = quick; sent && i < reply.bytes.size() && !stopping_; ++i) {
             std::this_thread::sleep_for(reply.byteGap);
             sent = sendAll(ssl.get(), std::string_view(reply.bytes).substr(i, 1));
         }

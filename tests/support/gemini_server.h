@@ -16,11 +16,13 @@ namespace quillmoss::test {
 // What a scripted Gemini server sends after reading a request line.
 struct GeminiReply {
     std::string bytes;  // header and body exactly as sent; the connection closes after them
-    // Sent one byte at a time with this pause before each, for a slow server.
+    // Sent one byte at a time with this pause before each, for a slow server;
+    // the first slowFrom bytes go at once.
     std::chrono::milliseconds byteGap{0};
     // Sends nothing and keeps the connection open until the client hangs up
     // or the server stops.
     bool silent = false;
+    std::size_t slowFrom = 0;
 };
 
 // Called with the request line without its CRLF.

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <memory>
 
+#include "net/http_status.h"
 #include "support/loopback_socket.h"
 
 namespace quillmoss::test {
@@ -203,7 +204,8 @@ std::vector<std::string> requestMethods(const LoopbackServer& server) {
 }
 
 std::string httpAnswer(const LoopbackRequest& request, const HttpAnswer& answer) {
-    std::string bytes = "HTTP/1.1 " + std::to_string(answer.status) + " Scripted\r\n";
+    std::string bytes = "HTTP/1.1 " + std::to_string(answer.status) + " " +
+                        std::string(standardReasonPhrase(answer.status)) + "\r\n";
     if (!answer.contentType.empty()) {
         bytes += "Content-Type: " + answer.contentType + "\r\n";
     }
