@@ -1,12 +1,25 @@
 # Shared helpers of the real-window tests: a private Xvfb, the browser under
 # it, screenshots and pixels. Source it after setting `browser`.
 # KEEP_SHOT=FILE keeps the last screenshot.
+#
+# Run through ctest, which gives the tests' fontconfig file and the rest of
+# their environment (tests/support/test_environment.cmake); each script then
+# gets empty HOME, XDG and runtime folders of its own here.
 
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "missing $tool (run tools/install-deps)"; exit 1; }
 done
 
+[ -n "${FONTCONFIG_FILE:-}" ] || { echo "no FONTCONFIG_FILE: run the window tests through ctest"; exit 1; }
+
 work=$(mktemp -d)
+# XDG_CACHE_HOME stays the suite's: a cache holds nothing a test could change.
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_STATE_HOME=$HOME/.local/state
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 xvfb_pid=""
 browser_pid=""
 server_pids=()
