@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/fonts.h"
 #include "app/input_bindings.h"
@@ -22,6 +23,7 @@
 #include "nav/page_state.h"
 #include "software_renderer.h"
 #include "support/fresh_state.h"
+#include "text/truetype_font.h"
 
 namespace quillmoss::fuzz {
 namespace {
@@ -55,6 +57,19 @@ void checkSettings(const Settings& s) {
         FUZZ_CHECK(int(s.font->fontType) >= 1 && int(s.font->fontType) <= 3);
         FUZZ_CHECK((s.font->fontType == FontType::ttf) == (s.font->fontSize > 0));
         FUZZ_CHECK((s.font->fontType == FontType::ttf) == !s.font->fontFile.empty());
+    }
+}
+
+// The cell start-up settles on: never below the page font's own cell (8 x 8
+// or more for the built-in fonts, whatever a TrueType size gives, 5 x 8 for
+// DejaVu Sans Mono at 8 pixels) nor below "char", and one pixel at least.
+void checkCell() {
+    FUZZ_CHECK(cellWidth >= 1 && cellHeight >= 1);
+    auto [fontWidth, fontHeight] = pageFont->isTrueType ? fontCellSize(*pageFont) : std::pair{8, 8};
+    FUZZ_CHECK(cellWidth >= fontWidth && cellHeight >= fontHeight);
+    if (settings.charSize) {
+        FUZZ_CHECK(cellWidth >= settings.charSize->first &&
+                   cellHeight >= settings.charSize->second);
     }
 }
 
@@ -97,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     createFonts();
     FUZZ_CHECK(pageFont && promptFont && statusFont);
-    FUZZ_CHECK(cellWidth >= 8 && cellHeight >= 8);
+    checkCell();
     viewportWidth = layoutWidth = windowWidth;
     viewportHeight = layoutHeight = windowHeight;
     applyColors();

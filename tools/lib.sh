@@ -39,3 +39,13 @@ configure() {
   command -v ninja >/dev/null && generator=(-G Ninja)
   cmake -S . -B "$dir" "${generator[@]}" "$@"
 }
+
+# Configures build-fuzz/ for the fuzz targets (clang, with the fuzzer's
+# coverage and the sanitizers) unless it already is, and builds them; for
+# tools/fuzz and tools/test alike. Runs of single targets may start side by
+# side; one builds at a time.
+build_fuzz_targets() {
+  CC=clang CXX=clang++ configure_once build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLMOSS_WERROR=ON -DQUILLMOSS_FUZZ=ON -DQUILLMOSS_TESTS=OFF
+  flock build-fuzz/.build-lock cmake --build build-fuzz --parallel "$(nproc)"
+}

@@ -17,7 +17,10 @@ extern FontAtlas* promptFont;
 extern FontAtlas* statusFont;
 
 // Creates the fonts the settings ask for and fixes the cell size from them,
-// "fontscale" and "char"; needs the renderer.
+// "fontscale" and "char"; needs the renderer. The cell is never smaller than
+// the page font's own cell: 8 x 8 or 8 x 16 for the built-in fonts, and for a
+// TrueType font what its size gives (5 x 8 for DejaVu Sans Mono at 8 pixels,
+// 1 x 1 at the smallest), so small text keeps its own spacing.
 void createFonts();
 
 // Zooms the cell and the fonts in (doubling) or out (halving) from the size

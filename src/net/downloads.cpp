@@ -414,7 +414,7 @@ std::FILE* createTemporaryFile(const std::string& directory, std::string& path) 
 
 namespace {
 
-constexpr std::time_t staleSeconds = 24 * 60 * 60;
+constexpr std::time_t staleSeconds = std::time_t{24} * 60 * 60;
 
 // Exactly the names createTemporaryFile makes.
 bool isTemporaryName(std::string_view name) {

@@ -155,7 +155,7 @@ bool outlineFitsSize(const FT_Outline& outline, float pixelHeight) {
     FT_BBox box;
     FT_Outline_Get_CBox(&outline, &box);
     // 26.6 pixels.
-    const double reach = maxOutlineReach * std::max(double(pixelHeight), 8.0) * 64;
+    const auto reach = FT_Pos(maxOutlineReach * std::max(double(pixelHeight), 8.0) * 64);
     return box.xMin >= -reach && box.yMin >= -reach && box.xMax <= reach && box.yMax <= reach;
 }
 

@@ -110,7 +110,7 @@ TEST_F(TrueTypeShell, ZoomingBackGivesTheConfiguredCellAtEverySize) {
     struct {
         int size;
         int width;
-    } cases[] = {{12, 7}, {16, 9}, {24, 13}};
+    } cases[] = {{8, 5}, {12, 7}, {16, 9}, {24, 13}};  // a small size keeps its narrow cell
     for (const auto& c : cases) {
         test::resetState();
         settings.font = FontSetting{FontType::ttf, test::dejaVuSansMono, c.size};

@@ -8,7 +8,6 @@ set -euo pipefail
 browser=$(realpath "$1")
 serve=$(realpath "$2")
 source "$(dirname "$0")/lib.sh"
-export XDG_DATA_HOME="$work/data"
 
 mkdir "$work/capsule"
 printf '# First capsule page\n=> second.gmi The second page\n' >"$work/capsule/first.gmi"

@@ -1,12 +1,25 @@
 # Shared helpers of the real-window tests: a private Xvfb, the browser under
 # it, screenshots and pixels. Source it after setting `browser`.
 # KEEP_SHOT=FILE keeps the last screenshot.
+#
+# Run through ctest, which gives the tests' fontconfig file and the rest of
+# their environment (tests/support/test_environment.cmake); each script then
+# gets empty HOME, XDG and runtime folders of its own here.
 
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "missing $tool (run tools/install-deps)"; exit 1; }
 done
 
+[ -n "${FONTCONFIG_FILE:-}" ] || { echo "no FONTCONFIG_FILE: run the window tests through ctest"; exit 1; }
+
 work=$(mktemp -d)
+# XDG_CACHE_HOME stays the suite's: a cache holds nothing a test could change.
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_STATE_HOME=$HOME/.local/state
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 xvfb_pid=""
 browser_pid=""
 server_pids=()
@@ -21,6 +34,8 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# -noreset: the server keeps running as it is when its last client goes, so
+# that the next browser a script starts finds it ready, not resetting.
 # A display number drawn at random, not the lowest free one: a number just
 # given up by another test's server, still shutting down, would send the
 # browser's connection to that dying server. One already in use makes Xvfb
@@ -28,7 +43,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 mkfifo "$work/display"
 display=""
 for _ in $(seq 10); do
-  Xvfb ":$((1000 + RANDOM % 30000))" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  Xvfb ":$((1000 + RANDOM % 30000))" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   read -r -t 20 display <"$work/display" && break
@@ -80,7 +95,7 @@ stop_browser() {
   kill -0 "$browser_pid" 2>/dev/null && fail "browser did not quit"
   wait "$browser_pid" || status=$?
   browser_pid=""
-  [ "$status" -eq 0 ] || fail "browser exited with $status"
+  [ "$status" -eq 0 ] || fail "browser exited with $status: $(tail -n 40 "$work/err.txt")"
 }
 
 # Waits for the browser process to end by itself and checks status 0.
@@ -93,7 +108,7 @@ expect_exit() {
   kill -0 "$browser_pid" 2>/dev/null && fail "browser did not end"
   wait "$browser_pid" || status=$?
   browser_pid=""
-  [ "$status" -eq 0 ] || fail "browser exited with $status"
+  [ "$status" -eq 0 ] || fail "browser exited with $status: $(tail -n 40 "$work/err.txt")"
 }
 
 # Starts a server that prints its port first, logging to $work/NAME.log;

@@ -99,10 +99,11 @@ PATH=$work/bin:$PATH start_browser "$fixtures/page.txt"
 browser=$real
 xdotool key ctrl+n
 second=""
-for _ in $(seq 100); do
-  second=$(pgrep -n -x browser || true)
-  [ -n "$second" ] && [ "$second" != "$browser_pid" ] &&
-    xdotool search --onlyvisible --pid "$second" >/dev/null 2>&1 && break
+# As long as start_browser waits for a first window.
+for _ in $(seq 300); do
+  # The first one's child: other tests start browsers of their own.
+  second=$(pgrep -P "$browser_pid" -x browser || true)
+  [ -n "$second" ] && xdotool search --onlyvisible --pid "$second" >/dev/null 2>&1 && break
   second=""
   sleep 0.1
 done

@@ -37,8 +37,14 @@ stop_browser
 
 # A page larger than 5,000,000 bytes is refused: the window stays empty but
 # for the message in the status line, which standard error repeats.
+# The refusal comes once the server has sent the limit's worth, which a
+# loaded machine may take a while to read.
 start_browser "http://$site/big.txt"
-shoot
+for _ in $(seq 100); do
+  shoot
+  [ "$(max_red 640x16+0+464)" = "255" ] && break
+  sleep 0.1
+done
 [ "$(max_red 640x464+0+0)" = "0" ] || fail "a refused page was shown"
 [ "$(max_red 640x16+0+464)" = "255" ] || fail "no message in the status line"
 stop_browser
