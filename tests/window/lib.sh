@@ -78,6 +78,14 @@ start_browser() {
     kill -0 "$browser_pid" 2>/dev/null || { state="ended"; wait "$browser_pid" || state="ended with status $?"; }
     fail "no window appeared for '$*' (browser $state): $(tail -3 "$work/err.txt")"
   fi
+  # With a page to show, the first frame names the window after it: until
+  # then the window may be mapped but not yet painted.
+  if [ $# -gt 0 ]; then
+    for _ in $(seq 150); do
+      [ "$(xdotool getwindowname "$wid" 2>/dev/null || true)" != "Browser" ] && break
+      sleep 0.1
+    done
+  fi
   # Keyboard input goes to the window under the pointer.
   xdotool mousemove --window "$wid" 600 400
   sleep 0.5
