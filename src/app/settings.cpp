@@ -21,114 +21,157 @@ namespace {
 // A settings file is a few dozen short lines; anything much larger is not one.
 constexpr std::size_t maxSettingsBytes = 1 << 20;
 
-void readColor(std::istream& in, std::optional<SettingColor>& out) {
+// Each reader sets its value and returns true for a valid line, and leaves
+// the value as it was and returns false for a bad one.
+
+bool readColor(std::istream& in, std::optional<SettingColor>& out) {
     SettingColor c;
     if (!(in >> c.r >> c.g >> c.b)) {
-        return;
+        return false;
     }
     for (int v : {c.r, c.g, c.b}) {
         if (v < 0 || v > 255) {
-            return;
+            return false;
         }
     }
     out = c;
+    return true;
 }
 
-void readPositivePair(std::istream& in, std::optional<std::pair<int, int>>& out,
+bool readPositivePair(std::istream& in, std::optional<std::pair<int, int>>& out,
                       int most = std::numeric_limits<int>::max()) {
     int a;
     int b;
     if (in >> a >> b && a > 0 && b > 0 && a <= most && b <= most) {
         out = {a, b};
+        return true;
     }
+    return false;
 }
 
 // "font ttf NAME SIZE": NAME is a font file ("path" or "path:index" of a
 // collection) or, when no file has that name and it is no path, a fontconfig
 // pattern of one or more words, looked up at start-up.
-void readTrueTypeFont(std::istream& in, std::optional<FontSetting>& out) {
+bool readTrueTypeFont(std::istream& in, std::optional<FontSetting>& out) {
     std::vector<std::string> words;
     for (std::string word; in >> word;) {
         words.push_back(word);
     }
     if (words.size() < 2) {
-        return;
+        return false;
     }
     std::istringstream last(words.back());
     int size;
     if (!(last >> size) || !last.eof() || size <= 0 || size > maxCellSize) {
-        return;
+        return false;
     }
     words.pop_back();
     std::string name = words.front();
     for (std::size_t i = 1; i < words.size(); ++i) {
         name += ' ' + words[i];
     }
-    if (existingFontFile(name) || name.find('/') == std::string::npos) {
-        out = FontSetting{FontType::ttf, name, size};
+    if (!existingFontFile(name) && name.find('/') != std::string::npos) {
+        return false;  // a path to no file
     }
+    out = FontSetting{FontType::ttf, name, size};
+    return true;
 }
 
-void readFont(std::istream& in, std::optional<FontSetting>& out) {
+bool readFont(std::istream& in, std::optional<FontSetting>& out) {
     std::string type;
     if (!(in >> type)) {
-        return;
+        return false;
     }
     if (type == "cga") {
         out = FontSetting{FontType::cga, {}, 0};
     } else if (type == "vga") {
         out = FontSetting{FontType::vga, {}, 0};
     } else if (type == "ttf") {
-        readTrueTypeFont(in, out);
+        return readTrueTypeFont(in, out);
+    } else {
+        return false;
     }
+    return true;
 }
 
-void readLine(const std::string& line, Settings& out) {
-    std::istringstream in(line);
-    std::string key;
-    if (!(in >> key)) {
-        return;
-    }
+// False for a line that names no key or carries bad values.
+bool readLine(std::istream& in, const std::string& key, Settings& out) {
     if (key == "window") {
-        readPositivePair(in, out.window);
-    } else if (key == "char") {
-        readPositivePair(in, out.charSize, maxCellSize);
-    } else if (key == "fontscale") {
-        int factor;
-        if (in >> factor && factor > 0) {
-            out.fontscale = factor;
-        }
-    } else if (key == "bgcolor") {
-        readColor(in, out.bgcolor);
-    } else if (key == "fgcolor") {
-        readColor(in, out.fgcolor);
-    } else if (key == "linkbgcol") {
-        readColor(in, out.linkbgcol);
-    } else if (key == "linkbgsel") {
-        readColor(in, out.linkbgsel);
-    } else if (key == "findbgcol") {
-        readColor(in, out.findbgcol);
-    } else if (key == "statusbgcol") {
-        readColor(in, out.statusbgcol);
-    } else if (key == "statusfgcol") {
-        readColor(in, out.statusfgcol);
-    } else if (key == "dldir") {
-        std::string dir;
-        if (in >> dir) {
-            out.dldir = dir;
-        }
-    } else if (key == "font") {
-        readFont(in, out.font);
+        return readPositivePair(in, out.window);
     }
+    if (key == "char") {
+        return readPositivePair(in, out.charSize, maxCellSize);
+    }
+    if (key == "fontscale") {
+        int factor;
+        if (!(in >> factor && factor > 0)) {
+            return false;
+        }
+        out.fontscale = factor;
+        return true;
+    }
+    if (key == "bgcolor") {
+        return readColor(in, out.bgcolor);
+    }
+    if (key == "fgcolor") {
+        return readColor(in, out.fgcolor);
+    }
+    if (key == "linkbgcol") {
+        return readColor(in, out.linkbgcol);
+    }
+    if (key == "linkbgsel") {
+        return readColor(in, out.linkbgsel);
+    }
+    if (key == "findbgcol") {
+        return readColor(in, out.findbgcol);
+    }
+    if (key == "statusbgcol") {
+        return readColor(in, out.statusbgcol);
+    }
+    if (key == "statusfgcol") {
+        return readColor(in, out.statusfgcol);
+    }
+    if (key == "dldir") {
+        std::string dir;
+        if (!(in >> dir)) {
+            return false;
+        }
+        out.dldir = dir;
+        return true;
+    }
+    if (key == "font") {
+        return readFont(in, out.font);
+    }
+    return false;
+}
+
+// A line shown in a message: its bytes without the line end, control bytes
+// as '?', and no longer than a line of a terminal.
+std::string shownLine(const std::string& line) {
+    std::string shown = line.substr(0, line.find_last_not_of(" \t\r") + 1);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    constexpr std::size_t most = 60;
+    return shown.size() > most ? shown.substr(0, most) + "..." : shown;
 }
 
 }  // namespace
 
-void readSettings(std::istream& in, Settings& out) {
+void readSettings(std::istream& in, Settings& out, const std::string& name) {
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] != '#') {
-            readLine(line, out);
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream words(line);
+        std::string key;
+        // Blank lines and remarks, '#' first, are no settings.
+        if (!(words >> key) || key[0] == '#') {
+            continue;
+        }
+        if (!readLine(words, key, out)) {
+            std::fprintf(stderr, "Ignoring line %d of %s: %s\n", number, name.c_str(),
+                         shownLine(line).c_str());
         }
     }
 }
@@ -161,7 +204,7 @@ bool readSettings(const std::string& path, Settings& out) {
         return false;
     }
     std::istringstream in(std::move(*bytes));
-    readSettings(in, out);
+    readSettings(in, out, path);
     return true;
 }
 

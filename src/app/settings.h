@@ -51,12 +51,13 @@ extern Settings settings;
 std::string settingsFilePath();
 
 // Reads a settings file into `out`, one "key values..." line at a time. Lines
-// that are empty, start with '#', name no key or carry invalid values are
-// skipped; a later valid line for a key replaces an earlier one. False, with
+// that are blank or whose first word starts with '#' are skipped; one that
+// names no key or carries invalid values is skipped with a line on standard
+// error naming it; a later valid line for a key replaces an earlier one. False, with
 // nothing changed, when the file cannot be opened, is not a regular file or
 // is larger than 1 MiB (the last two say so on standard error).
 bool readSettings(const std::string& path, Settings& out);
-// The same over the lines of a stream.
-void readSettings(std::istream& in, Settings& out);
+// The same over the lines of a stream; `name` names it in messages.
+void readSettings(std::istream& in, Settings& out, const std::string& name = "the settings");
 
 }  // namespace quillmoss

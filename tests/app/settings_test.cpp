@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "support/scratch_directory.h"
 
@@ -117,6 +118,7 @@ TEST_F(ReadSettings, FontsAndDownloadDirectory) {
 }
 
 TEST_F(ReadSettings, BadLinesLeaveTheOthersAndCrLfReadsLikeLf) {
+    testing::internal::CaptureStderr();
     Settings s = read(
         "window 800 600\r\n"
         "window 0 0\r\n"  // invalid: the earlier value stays
@@ -125,10 +127,52 @@ TEST_F(ReadSettings, BadLinesLeaveTheOthersAndCrLfReadsLikeLf) {
         "bgcolor 1 2 3\r\n"
         "bgcolor 1 2\r\n"
         "fontscale 3");  // no final line end
+    std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.window, (Pair{800, 600}));
     ASSERT_TRUE(s.bgcolor);
     EXPECT_EQ(s.bgcolor->b, 3);
     EXPECT_EQ(s.fontscale, 3);
+    const std::string file = path_.string();
+    EXPECT_EQ(err, "Ignoring line 2 of " + file + ": window 0 0\n" + "Ignoring line 4 of " + file +
+                       ": bogus 1 2 3\n" + "Ignoring line 6 of " + file + ": bgcolor 1 2\n");
+}
+
+// A bad line is named on standard error, once; remarks and blank lines are
+// no settings and say nothing, and a valid line says nothing either.
+TEST(ReadSettingsStream, EachBadLineSaysSoOnStandardError) {
+    const struct {
+        std::string line;
+        const char* says;  // the rest of the message after "Ignoring line 1 of s: "
+    } cases[] = {
+        {"window 1024 768", nullptr},
+        {"window 800 600 wide", nullptr},
+        {"font ttf DejaVu Sans Mono 16", nullptr},
+        {"# window 100 100", nullptr},
+        {"   #window", nullptr},
+        {" \t\r", nullptr},
+        {"", nullptr},
+        {"window 800", "window 800"},
+        {"Window 800 600", "Window 800 600"},
+        {"window=800 600", "window=800 600"},
+        {"fontscale 0", "fontscale 0"},
+        {"bgcolor 256 0 0 \r", "bgcolor 256 0 0"},
+        {"font ega", "font ega"},
+        {"font", "font"},
+        {"font ttf /no/such/font.ttf 18", "font ttf /no/such/font.ttf 18"},
+        {"dldir", "dldir"},
+        {"colour\x1b[31m 1 2 3", "colour?[31m 1 2 3"},
+        {"bogus " + std::string(100, 'x'),
+         "bogus xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.line + "\n");
+        Settings s;
+        testing::internal::CaptureStderr();
+        readSettings(in, s, "s");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.says ? std::string("Ignoring line 1 of s: ") + c.says + "\n" : "")
+            << c.line;
+    }
 }
 
 TEST(ReadSettingsFile, MissingFileChangesNothing) {
