@@ -19,9 +19,11 @@ struct InitialViewState {
     SDL_Color bgColor = {0, 0, 0, 255};
     SDL_Color fgColor = {255, 255, 255, 255};
     SDL_Color linkBgColor = {0, 0, 255, 255};
-    SDL_Color linkBgSelColor = {255, 0, 0, 255};
-    SDL_Color findBgColor = {128, 128, 0, 255};
-    SDL_Color statusBgColor = {0, 0, 0, 255};
+    // Dark enough that white text reads on each at 4.5:1 or more; the bars
+    // stand apart from a black page.
+    SDL_Color linkBgSelColor = {192, 0, 0, 255};
+    SDL_Color findBgColor = {96, 96, 0, 255};
+    SDL_Color statusBgColor = {48, 48, 48, 255};
     SDL_Color statusFgColor = {255, 255, 255, 255};
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,42 @@ TEST(MainLoop, ColourSettingsReplaceTheDefaultsOpaque) {
     EXPECT_EQ(statusBgColor, (SDL_Color{4, 5, 6, 255}));
     EXPECT_EQ(fgColor, (SDL_Color{255, 255, 255, 255}));
     EXPECT_EQ(linkBgColor, (SDL_Color{0, 0, 255, 255}));
+}
+
+// The contrast of two colours as readers measure it: the relative
+// luminances of their sRGB channels, (lighter + 0.05) / (darker + 0.05).
+double contrastRatio(SDL_Color a, SDL_Color b) {
+    auto luminance = [](SDL_Color c) {
+        auto linear = [](Uint8 v) {
+            double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    double la = luminance(a);
+    double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(MainLoop, EveryDefaultTextReadsOnItsBackground) {
+    applyColors();
+    const struct {
+        const char* what;
+        SDL_Color text;
+        SDL_Color background;
+    } pairs[] = {
+        {"page text", fgColor, bgColor},
+        {"a link", fgColor, linkBgColor},
+        {"the focused link", fgColor, linkBgSelColor},
+        {"the find match", fgColor, findBgColor},
+        {"the status line and prompt bar", statusFgColor, statusBgColor},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_GE(contrastRatio(p.text, p.background), 4.5) << p.what;
+    }
+    EXPECT_NEAR(contrastRatio({255, 255, 255, 255}, {0, 0, 0, 255}), 21.0, 1e-9);
+    EXPECT_LT(contrastRatio({255, 255, 255, 255}, {255, 0, 0, 255}), 4.5) << "the old focus colour";
+    EXPECT_GT(contrastRatio(statusBgColor, bgColor), 1.5) << "the bars stand apart from the page";
 }
 
 TEST(MainLoop, ResizeLaysThePageOutAgainInTheSameFrame) {

@@ -229,6 +229,7 @@ TEST_F(TrueTypeShell, TheStatusLineDrawsTheFocusedAddressWithItsOwnFont) {
     OffscreenCanvas canvas(320, 200);
     ASSERT_TRUE(canvas.ok());
     statusFgColor = orange;
+    statusBgColor = black;
     pageState = {"a.txt", "text/plain", "see http://h/"};
     needsLayout = true;
     installDocument();

@@ -38,7 +38,7 @@ shoot
 type_text "/second"
 press Return
 shoot
-[ "$(pixel 7 16)" = "128 128 0" ] || fail "find highlight: $(pixel 7 16)"
+[ "$(pixel 7 16)" = "96 96 0" ] || fail "find highlight: $(pixel 7 16)"
 [ "$(pixel $((6 * 8 + 7)) 16)" = "0 0 0" ] || fail "highlight past the match: $(pixel $((6 * 8 + 7)) 16)"
 # Escape drops it again.
 press Escape

@@ -38,18 +38,18 @@ shoot
 [ "$(pixel 636 8)" = "0 0 0" ] || fail "the prompt bar stayed: $(pixel 636 8)"
 stop_browser
 
-# Black text on a white page: the bars keep white text on their black
+# Black text on a white page: the bars keep white text on their dark
 # background.
 printf 'bgcolor 255 255 255\nfgcolor 0 0 0\n' >config.txt
 start_browser "$fixtures/page.txt"
 shoot
-[ "$(pixel 636 472)" = "0 0 0" ] || fail "status background: $(pixel 636 472)"
+[ "$(pixel 636 472)" = "48 48 48" ] || fail "status background: $(pixel 636 472)"
 [ "$(max_red "$status_row")" = "255" ] || fail "the status text does not read on a light theme"
 press g
 type_text "abc"
 shoot
 [ "$(max_red 24x16+0+0)" = "255" ] || fail "the prompt text does not read on a light theme"
-[ "$(pixel 636 8)" = "0 0 0" ] || fail "prompt bar background: $(pixel 636 8)"
+[ "$(pixel 636 8)" = "48 48 48" ] || fail "prompt bar background: $(pixel 636 8)"
 press Escape
 stop_browser
 echo "prompt bar window tests passed"
