@@ -43,8 +43,9 @@ const std::string& fontPath() {
 void checkGlyphs(const FontAtlas& atlas) {
     for (const auto& [codePoint, glyph] : atlas.glyphMap) {
         FUZZ_CHECK(codePoint >= 0x20);
-        FUZZ_CHECK(glyph->face >= 0 && std::size_t(glyph->face) < atlas.faces.size());
-        FUZZ_CHECK(glyph->width >= 0 && glyph->width <= glyphBufferSize);
+        FUZZ_CHECK(glyph->face == drawnBoxFace ||
+                   (glyph->face >= 0 && std::size_t(glyph->face) < atlas.faces.size()));
+        FUZZ_CHECK(glyph->width >= 0 && glyph->width <= glyphImageWidth);
         FUZZ_CHECK(glyph->height >= 0 && glyph->height <= glyphBufferSize);
     }
 }
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(usablePixelHeight(firstHeight));
     auto [width, height] = fontCellSize(*atlas);
-    FUZZ_CHECK(width > 0 && width <= maxCellSize && height == firstHeight);
+    FUZZ_CHECK(width > 0 && width <= maxCellSize && height > 0 && height <= maxCellSize);
+    FUZZ_CHECK(atlas->line.baselineRow >= 0 && atlas->line.baselineRow <= height);
     ensureGlyphs(*atlas, text.substr(0, 0x80));
     checkGlyphs(*atlas);
     setPixelHeight(*atlas, secondHeight);

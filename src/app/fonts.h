@@ -17,15 +17,19 @@ extern FontAtlas* promptFont;
 extern FontAtlas* statusFont;
 
 // Creates the fonts the settings ask for and fixes the cell size from them,
-// "fontscale" and "char"; needs the renderer. The cell is never smaller than
-// the page font's own cell: 8 x 8 or 8 x 16 for the built-in fonts, and for a
-// TrueType font what its size gives (5 x 8 for DejaVu Sans Mono at 8 pixels,
-// 1 x 1 at the smallest), so small text keeps its own spacing.
+// "fontscale", displayScale and "char"; needs the renderer. A TrueType
+// font's size is the em in pixels, times "fontscale" and displayScale; a
+// bitmap font's cell is 8 x 8 or 8 x 16 times "fontscale" and displayScale
+// rounded to whole steps. The cell is never smaller than the page font's
+// own cell: for a TrueType font the advance of its '0' (the average advance
+// for a proportional font) by its line, 10 x 19 for DejaVu Sans Mono at 16,
+// so that glyphs and cells tile.
 void createFonts();
 
-// Zooms the cell and the fonts in (doubling) or out (halving) from the size
-// start-up configured, within the zoom limits; false when the limit refuses.
-// Lays the page out again after a change.
+// Zooms in or out from the size start-up configured, within the zoom
+// limits: a bitmap font's cell doubles or halves, a TrueType font's size
+// grows or shrinks by 1.25 and its cell follows. False when the limit
+// refuses. Lays the page out again after a change.
 bool zoomFonts(bool in);
 
 // Back to the cell and font size start-up configured.

@@ -14,6 +14,7 @@ struct InitialViewState {
     int windowWidth = 640;
     int windowHeight = 480;
     int maxColumns = 80;
+    double displayScale = 1;
     bool needsRedraw = true;
     int focusedLink = -1;
     SDL_Color bgColor = {0, 0, 0, 255};
@@ -43,6 +44,7 @@ int viewportHeight;
 int layoutWidth;
 int layoutHeight;
 int maxColumns = initial.maxColumns;
+double displayScale = initial.displayScale;
 
 bool needsRedraw = initial.needsRedraw;
 bool glyphCheckPending;
@@ -77,6 +79,7 @@ void resetShellState() {
     windowHeight = initial.windowHeight;
     viewportWidth = viewportHeight = layoutWidth = layoutHeight = 0;
     maxColumns = initial.maxColumns;
+    displayScale = initial.displayScale;
     cellWidth = initialCellWidth;
     cellHeight = initialCellHeight;
     scrollX = scrollY = 0;

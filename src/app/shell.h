@@ -25,6 +25,10 @@ extern int viewportHeight;
 extern int layoutWidth;  // the rectangle the layouts receive
 extern int layoutHeight;
 extern int maxColumns;  // column cap of the layout width; 0 for none
+// How many of the screen's pixels stand for one of a usual screen's: 1, or
+// 2 on a HiDPI screen. It multiplies the font sizes (the bitmap fonts' cell
+// by whole steps) and so the first window and the bars. Start-up sets it.
+extern double displayScale;
 
 // Requests to the frame besides navigation's.
 extern bool needsRedraw;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -16,20 +17,24 @@
 
 namespace quillmoss {
 
+struct Unifont;
+
 // One glyph entry of a font. Bitmap fonts fill all 256 entries at load time.
 struct AtlasGlyph {
     std::int32_t glyphIndex = 0;  // TrueType: the face's glyph index (bitmap fonts keep 0)
     std::int32_t face = 0;        // TrueType: which of the atlas's faces the glyph comes from
-    std::int32_t page = 0;        // static TrueType: which sheet holds the image, -1 for none
-    std::int32_t offsetX = 0;     // image position relative to the cell's top-left corner
-    std::int32_t offsetY = 0;
-    std::int32_t advance = 0;
-    bool empty = false;       // no outline, so no image
-    bool refused = false;     // TrueType: an outline absurd for the size, drawn as U+FFFD
-    bool ready = false;       // static TrueType: measured at the current size and box, and
-                              // its image, if it has one, on a sheet
-    bool queued = false;      // static TrueType: waiting in a batch to be rasterised
-    std::int32_t atlasX = 0;  // image position in the texture
+                                  // (drawnBoxFace: drawn by the program, glyphIndex the code point)
+    std::int32_t page = 0;        // static TrueType: which sheet holds the image, -1 for none;
+                                  // bitmap: -1 for the font's own texture
+    std::int32_t offsetX = 0;     // image position: right of the glyph's origin, and down
+    std::int32_t offsetY = 0;     // from the cell's top (bitmap fonts: the cell's corner)
+    std::int32_t advance = 0;     // pixels from the origin to the next glyph's
+    bool empty = false;           // no outline, so no image
+    bool refused = false;         // TrueType: an outline absurd for the size, drawn as U+FFFD
+    bool ready = false;           // static TrueType: measured at the current size and box, and
+                                  // its image, if it has one, on a sheet
+    bool queued = false;          // static TrueType: waiting in a batch to be rasterised
+    std::int32_t atlasX = 0;      // image position in the texture
     std::int32_t atlasY = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -49,19 +54,36 @@ enum class AtlasKind : std::int32_t {
     Streaming = 1,  // glyphs rasterised one by one into a strip while the prompt is open
 };
 
-// Glyph images are clipped to this many pixels square, from the cell's
-// top-left corner. The streaming strip is this tall.
+// Glyph images are at most this many pixels high, the cell's rows, and
+// twice as wide: a wide character's two cells and what a mark reaches over
+// the cell before. The streaming strip is this tall.
 inline constexpr int glyphBufferSize = 96;
+inline constexpr int glyphImageWidth = 2 * glyphBufferSize;
 
-// The part of the cell a glyph is drawn into, from the cell's top-left
-// corner: images are clipped to it (and to the glyph buffer), so that no
-// glyph draws over its neighbours and none needs a large image. 0 x 0 until
-// the atlas is told its cell, which clips to the glyph buffer only.
+// The cell glyphs are drawn into. Images keep only the rows of the cell and
+// the columns from a cell left of the glyph's origin to three cells right of
+// it, so that none needs a large image; drawing clips them to the cells of
+// their character, so that no glyph draws over its neighbours. 0 x 0 until
+// the atlas is told its cell, which then is the font's own.
 struct GlyphBox {
     int width = 0;
     int height = 0;
     bool operator==(const GlyphBox&) const = default;
 };
+
+// TrueType: the font's line at its size: its height and the row of its
+// baseline from the top (with room for the tallest accented capitals), the
+// width of its cell, and whether all its letters have that width.
+struct TextLine {
+    int height = 0;
+    int baselineRow = 0;
+    int cellWidth = 0;
+    bool fixedWidth = true;
+};
+
+// The face of the entries of box-drawing, block and shade characters, which
+// the program draws to fill the cell itself.
+inline constexpr std::int32_t drawnBoxFace = -1;
 
 // What the sheets of a static TrueType atlas may hold, in bytes of texture
 // pixels, before the least recently used ones are dropped.
@@ -136,9 +158,15 @@ class FontAtlas {
     std::size_t sheetBytes = 0;
     std::size_t sheetBudget = defaultSheetBudget;
     std::uint64_t batches = 0;
-    // TrueType: what glyph images are clipped to.
+    // TrueType: the cell glyph images are made for, and the font's line.
     GlyphBox glyphBox;
+    TextLine line;
     SDL_Color inkColor = {255, 255, 255, 255};
+
+    // Bitmap: where the glyphs for what code page 437 lacks come from, once
+    // looked for (addUnifontGlyph); they go on `pages`.
+    const Unifont* unifont = nullptr;
+    bool unifontLooked = false;
 
     // Streaming only, between beginStreaming and endStreaming: one glyph's
     // coverage.
@@ -156,8 +184,17 @@ bool lookupGlyph(FontAtlas& atlas, std::uint32_t codePoint, GlyphDraw& out);
 // Sets the text colour of the atlas's ink, on every texture it has and will make.
 void setTextColor(FontAtlas& atlas, SDL_Color color);
 
-// Draws one code point into the cell whose top-left corner is at window pixel
-// (x, y), with the shell's renderer and cell size.
+// Draws one grapheme cluster into `cells` cells whose top-left corner is at
+// window pixel (x, y), with the shell's renderer and cell size. The first
+// code point's glyph sits in the middle of the cells, clipped to them (a wide
+// character takes two); combining marks and other code points of no width
+// are drawn over it where the font puts them; default-ignorable ones draw
+// nothing, and a code point no font has draws as U+FFFD. A bitmap font
+// draws the cluster composed where Unicode composes it, its marks from
+// Unifont.
+void drawCluster(FontAtlas& atlas, std::u32string_view cluster, int cells, int x, int y);
+
+// drawCluster for a cluster of one code point in one cell.
 void drawCell(FontAtlas& atlas, std::uint32_t codePoint, int x, int y);
 
 // Releases one atlas and its texture, ending its streaming first.

@@ -160,4 +160,82 @@ FontLocation fallbackLocation(const FallbackFonts& fonts, int position) {
     return locationOf(fonts.set->fonts[position]).value_or(FontLocation{});
 }
 
+std::vector<FontLocation> findUnifontFaces() {
+    std::vector<FontLocation> found;
+    FcConfig* fc = config();
+    if (!fc) {
+        return found;
+    }
+    for (const char* family : {"Unifont", "Unifont Upper"}) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, fcText(family));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_SCALABLE, nullptr);
+        FcFontSet* set = FcFontList(fc, pattern, objects);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (!set) {
+            continue;
+        }
+        std::optional<FontLocation> outline;
+        std::optional<FontLocation> bitmap;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcBool scalable = FcTrue;
+            FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable);
+            std::optional<FontLocation>& slot = scalable ? outline : bitmap;
+            if (!slot) {
+                slot = locationOf(set->fonts[i]);
+            }
+        }
+        FcFontSetDestroy(set);
+        if (std::optional<FontLocation> best = bitmap ? bitmap : outline) {
+            found.push_back(*best);
+        }
+    }
+    return found;
+}
+
+GlyphRendering renderingFor(const FontFace& face) {
+    GlyphRendering rendering;
+    FcConfig* fc = config();
+    if (!fc) {
+        return rendering;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    addName(pattern, FC_FAMILY, face.face->family_name);
+    addName(pattern, FC_STYLE, face.face->style_name);
+    // The file first: the configuration's rules for that font apply, not
+    // those of another of its family.
+    addName(pattern, FC_FILE, face.path.c_str());
+    FcConfigSubstitute(fc, pattern, FcMatchPattern);
+    int style = FC_HINT_SLIGHT;
+    if (FcPatternGetInteger(pattern, FC_HINT_STYLE, 0, &style) != FcResultMatch) {
+        FcPatternAddInteger(pattern, FC_HINT_STYLE, FC_HINT_SLIGHT);
+    }
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(fc, pattern, &result);
+    FcPattern* settings = match ? match : pattern;
+    FcBool flag = FcTrue;
+    if (FcPatternGetBool(settings, FC_HINTING, 0, &flag) == FcResultMatch) {
+        rendering.hinting = flag != FcFalse;
+    }
+    if (FcPatternGetBool(settings, FC_ANTIALIAS, 0, &flag) == FcResultMatch) {
+        rendering.antialias = flag != FcFalse;
+    }
+    if (FcPatternGetBool(settings, FC_AUTOHINT, 0, &flag) == FcResultMatch) {
+        rendering.autohint = flag != FcFalse;
+    }
+    if (FcPatternGetInteger(settings, FC_HINT_STYLE, 0, &style) == FcResultMatch) {
+        rendering.hintStyle = style <= FC_HINT_NONE     ? HintStyle::none
+                              : style == FC_HINT_SLIGHT ? HintStyle::slight
+                              : style == FC_HINT_MEDIUM ? HintStyle::medium
+                                                        : HintStyle::full;
+    }
+    if (match) {
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return rendering;
+}
+
 }  // namespace quillmoss

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "text/font_face.h"
 
@@ -35,5 +36,16 @@ FallbackList sortFallbackFonts(FT_Face face);
 // strikes only are passed over: the atlas draws coverage.
 int nextFallbackWith(const FallbackFonts& fonts, int start, std::uint32_t codePoint);
 FontLocation fallbackLocation(const FallbackFonts& fonts, int position);
+
+// The installed faces of GNU Unifont, in the order the bitmap fonts take
+// their glyphs from: the family "Unifont" (the Basic Multilingual Plane),
+// then "Unifont Upper" (the planes above it), each in a bitmap form when
+// fontconfig has one, else its outline. Empty when none is installed.
+std::vector<FontLocation> findUnifontFaces();
+
+// How fontconfig's configuration says the face is drawn (its hinting,
+// hint style, antialiasing and autohinter for the font it matches): light
+// hinting with grey edges where it says nothing.
+GlyphRendering renderingFor(const FontFace& face);
 
 }  // namespace quillmoss

@@ -167,11 +167,12 @@ void renderGlyph(FontFace& face, int glyph, int baselineRow, GlyphBox box, Atlas
     entry.empty = true;
     entry.refused = false;
     coverage.clear();
-    if (FT_Load_Glyph(face.face, FT_UInt(glyph), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+    if (FT_Load_Glyph(face.face, FT_UInt(glyph), face.loadFlags) != 0) {
         return;
     }
     FT_GlyphSlot slot = face.face->glyph;
-    entry.advance = int(slot->advance.x / 64);
+    // Hinted advances are whole pixels already; others round to the nearest.
+    entry.advance = int((std::clamp<FT_Pos>(slot->advance.x, 0, FT_Pos(1) << 24) + 32) >> 6);
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_contours <= 0) {
         return;
     }
@@ -181,17 +182,35 @@ void renderGlyph(FontFace& face, int glyph, int baselineRow, GlyphBox box, Atlas
         entry.refused = true;
         return;
     }
-    // The pixels the outline touches, in rows down from the top of the
-    // cell, clipped to the box; the outline is within a few thousand pixels,
-    // so none of this overflows.
+    // The pixels the outline touches, in columns right of the origin and
+    // rows down from the top of the cell; the outline is within a few
+    // thousand pixels, so none of this overflows.
     FT_BBox cbox;
     FT_Outline_Get_CBox(&outline, &cbox);
-    const int boxWidth = box.width > 0 ? std::min(box.width, glyphBufferSize) : glyphBufferSize;
-    const int boxHeight = box.height > 0 ? std::min(box.height, glyphBufferSize) : glyphBufferSize;
-    const int left = std::max(int(cbox.xMin >> 6), 0);
-    const int right = std::min(int((cbox.xMax + 63) >> 6), boxWidth);
-    const int top = std::max(baselineRow - int((cbox.yMax + 63) >> 6), 0);
-    const int bottom = std::min(baselineRow - int(cbox.yMin >> 6), boxHeight);
+    const int boxWidth = std::max(box.width, 1);
+    const int boxHeight = std::clamp(box.height, 1, glyphBufferSize);
+    const int firstColumn = -std::min(boxWidth, glyphImageWidth / 4);
+    const int endColumn = firstColumn + std::min(4 * boxWidth, glyphImageWidth);
+    int top = baselineRow - int((cbox.yMax + 63) >> 6);
+    int bottom = baselineRow - int(cbox.yMin >> 6);
+    // Ink above the cell moves down into the room below the ink, if any,
+    // and ink below it up into the room above; less than an eighth of a
+    // pixel past the cell, a trace of the font's units, stays.
+    const int inkTop = baselineRow - int((cbox.yMax + 63 - 8) >> 6);
+    const int inkBottom = baselineRow - int((cbox.yMin + 8) >> 6);
+    int shift = 0;
+    if (inkTop < 0) {
+        shift = std::min(-inkTop, std::max(0, boxHeight - inkBottom));
+    } else if (inkBottom > boxHeight) {
+        shift = -std::min(inkBottom - boxHeight, inkTop);
+    }
+    top += shift;
+    bottom += shift;
+    baselineRow += shift;
+    const int left = std::max(int(cbox.xMin >> 6), firstColumn);
+    const int right = std::min(int((cbox.xMax + 63) >> 6), endColumn);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, boxHeight);
     if (left >= right || top >= bottom) {
         return;  // nothing of it inside the cell
     }
@@ -206,12 +225,33 @@ void renderGlyph(FontFace& face, int glyph, int baselineRow, GlyphBox box, Atlas
     FT_Bitmap target{};
     target.rows = unsigned(entry.height);
     target.width = unsigned(entry.width);
-    target.pitch = entry.width;
     target.buffer = coverage.data();
-    target.num_grays = 256;
-    target.pixel_mode = FT_PIXEL_MODE_GRAY;
+    if (face.monochrome) {
+        // One bit a pixel, spread to full coverage below.
+        target.pitch = (entry.width + 7) / 8;
+        target.num_grays = 2;
+        target.pixel_mode = FT_PIXEL_MODE_MONO;
+    } else {
+        target.pitch = entry.width;
+        target.num_grays = 256;
+        target.pixel_mode = FT_PIXEL_MODE_GRAY;
+    }
     if (FT_Outline_Get_Bitmap(slot->library, &outline, &target) != 0) {
         std::fill(coverage.begin(), coverage.end(), 0);
+        return;
+    }
+    if (face.monochrome) {
+        // Backwards, so that each row's bits are read before its bytes are written.
+        for (int i = entry.height - 1; i >= 0; --i) {
+            const unsigned char* bits =
+                coverage.data() + std::size_t(i) * std::size_t(target.pitch);
+            std::vector<unsigned char> row(std::size_t(entry.width));
+            for (int j = 0; j < entry.width; ++j) {
+                row[std::size_t(j)] = (bits[j / 8] & (0x80 >> (j % 8))) ? 255 : 0;
+            }
+            std::copy(row.begin(), row.end(),
+                      coverage.begin() + std::ptrdiff_t(i) * std::ptrdiff_t(entry.width));
+        }
     }
 }
 

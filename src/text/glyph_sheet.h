@@ -36,13 +36,17 @@ struct GlyphImage {
     std::vector<unsigned char> coverage;
 };
 
-// Loads glyph of the face at the size the face is set to and measures it into
-// entry: glyphIndex, advance, the empty flag, and the image: the part of the
-// glyph inside the box (clipped to the glyph buffer too), with the baseline
-// at row baselineRow of the cell, and its offset from the cell's top-left
-// corner. Only that part is rasterised, into coverage (rows of entry.width
-// bytes). A glyph that cannot be loaded is empty; one whose outline does not
-// fit the size (outlineFitsSize) is refused, with no image.
+// Loads glyph of the face at the size and with the rendering the face is set
+// to and measures it into entry: glyphIndex, advance, the empty flag, and the
+// image: the part of the glyph within the box's rows and a cell of the box
+// left to three right of the origin (GlyphBox, at most glyphImageWidth wide),
+// with the baseline at row baselineRow of the cell, and its offset from the
+// origin and the cell's top. A glyph whose ink reaches above the cell is
+// moved down as far as the cell has room below it, and one whose ink
+// reaches below it up as far as there is room above. Only the image is
+// rasterised, into coverage (rows of entry.width bytes). A glyph that cannot
+// be loaded is empty; one whose outline does not fit the size
+// (outlineFitsSize) is refused, with no image.
 void renderGlyph(FontFace& face, int glyph, int baselineRow, GlyphBox box, AtlasGlyph& entry,
                  std::vector<unsigned char>& coverage);
 

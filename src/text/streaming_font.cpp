@@ -61,7 +61,7 @@ void beginStreaming(FontAtlas& atlas) {
     if (atlas.kind != AtlasKind::Streaming || atlas.streaming) {
         return;
     }
-    std::unique_ptr<FontFace> face = openFontFace(atlas.fontPath);
+    std::unique_ptr<FontFace> face = openRenderedFace(atlas.fontPath);
     if (!face) {
         return;
     }
@@ -74,6 +74,7 @@ void beginStreaming(FontAtlas& atlas) {
     SDL_SetTextureBlendMode(atlas.texture, SDL_BLENDMODE_BLEND);
     atlas.faces.push_back(std::move(face));
     atlas.facePositions.push_back(-1);
+    measureLine(atlas);
     atlas.scratch.reserve(std::size_t(glyphBufferSize) * glyphBufferSize);
     atlas.streaming = true;
 }

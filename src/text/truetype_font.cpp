@@ -5,16 +5,19 @@
 
 #include <ft2build.h>
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "base/utf8.h"
 #include "doc/cell_limits.h"
+#include "text/box_drawing.h"
 #include "text/glyph_sheet.h"
 
 namespace quillmoss {
@@ -42,7 +45,7 @@ int fallbackFace(FontAtlas& atlas, int position) {
         std::size_t at = std::size_t(known - atlas.facePositions.begin());
         return atlas.faces[at] ? int(at) : -1;
     }
-    atlas.faces.push_back(openFontFace(fallbackLocation(*atlas.fallbacks, position)));
+    atlas.faces.push_back(openRenderedFace(fallbackLocation(*atlas.fallbacks, position)));
     atlas.facePositions.push_back(position);
     return atlas.faces.back() ? int(atlas.faces.size() - 1) : -1;
 }
@@ -178,27 +181,78 @@ bool addGlyphs(FontAtlas& atlas, std::u32string_view shown, std::u32string_view 
     return true;
 }
 
-// The advance of the glyph in pixels at the face's size, rounded up; 0 when
-// the font has no glyph for the code point, or gives it an advance past
-// `limit` pixels, which no real font does.
-int advanceOf(FT_Face face, char32_t c, int limit) {
-    FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(c));
-    FT_Fixed advance = 0;
-    if (glyph == 0 || FT_Get_Advance(face, glyph, FT_LOAD_NO_HINTING, &advance) != 0) {
+// The advance of the glyph at the face's size and rendering (whole pixels
+// when it is hinted), in 26.6 pixels; 0 when the font has no glyph for the
+// code point, or gives it an advance past `limit` pixels, which no real font
+// does.
+FT_Pos advanceOf(const FontFace& face, char32_t c, int limit) {
+    FT_UInt glyph = FT_Get_Char_Index(face.face, FT_ULong(c));
+    if (glyph == 0 || FT_Load_Glyph(face.face, glyph, face.loadFlags) != 0) {
         return 0;
     }
-    // 16.16 pixels, unhinted.
-    std::int64_t pixels = (std::int64_t(advance) + 0xFFFF) >> 16;
-    return pixels >= 0 && pixels <= limit ? int(pixels) : 0;
+    FT_Pos advance = face.face->glyph->advance.x;
+    return advance >= 0 && advance <= FT_Pos(limit) * 64 ? advance : 0;
+}
+
+// Whole pixels of a 26.6 value, rounded up; less than an eighth of a pixel
+// past a whole one, a trace from the font's units, does not count.
+int ceilPixels(FT_Pos value) {
+    return int((value + 63 - 8) >> 6);
+}
+
+// The rows a glyph's ink takes above and below the baseline at the face's
+// size and rendering; nothing when the face lacks the code point.
+std::optional<std::pair<int, int>> inkRows(FontFace& face, char32_t c) {
+    FT_UInt glyph = FT_Get_Char_Index(face.face, FT_ULong(c));
+    if (glyph == 0 || FT_Load_Glyph(face.face, glyph, face.loadFlags) != 0 ||
+        face.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE ||
+        !outlineFitsSize(face.face->glyph->outline, face.lineHeight)) {
+        return std::nullopt;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face.face->glyph->outline, &box);
+    return std::pair{ceilPixels(box.yMax), ceilPixels(-box.yMin)};
+}
+
+// The width of the cell: the advance of '0' for a monospaced font, the
+// average of printable ASCII for another; half the em for a font with
+// neither.
+int cellWidthOf(const FontFace& face, bool fixedWidth) {
+    const int em = std::max(1, int(std::ceil(face.emSize)));
+    // An advance as far as an outline may reach from its origin (see
+    // outlineFitsSize) is absurd; the cell never takes it.
+    const int limit = std::min(maxCellSize, maxOutlineReach * std::max(em, 8));
+    FT_Pos width = fixedWidth ? advanceOf(face, U'0', limit) : 0;
+    if (width == 0) {
+        std::int64_t sum = 0;
+        int count = 0;
+        for (char32_t c = 0x20; c < 0x7F; ++c) {
+            if (FT_Pos advance = advanceOf(face, c, limit); advance > 0) {
+                sum += advance;
+                ++count;
+            }
+        }
+        width = count > 0 ? FT_Pos(sum / count) : 0;
+    }
+    return width > 0 ? std::max(1, ceilPixels(width)) : std::max(1, em / 2);
 }
 
 }  // namespace
 
 void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<unsigned char>& coverage) {
+    const TextLine& line = atlas.line;
+    const GlyphBox box{atlas.glyphBox.width > 0 ? atlas.glyphBox.width : line.cellWidth,
+                       atlas.glyphBox.height > 0 ? atlas.glyphBox.height : line.height};
+    if (entry.face == drawnBoxFace) {
+        drawBoxGlyph(char32_t(entry.glyphIndex), box.width, std::min(box.height, glyphBufferSize),
+                     entry, coverage);
+        return;
+    }
     FontFace& face = *atlas.faces[std::size_t(entry.face)];
-    setLineHeight(face, atlas.pixelHeight);
-    int baselineRow = fontGeometry(atlas.faces.front()->face, atlas.pixelHeight).baselineRow;
-    renderGlyph(face, entry.glyphIndex, baselineRow, atlas.glyphBox, entry, coverage);
+    setEmSize(face, atlas.pixelHeight);
+    // A cell taller than the line (a "char" setting) holds it in its middle.
+    const int baselineRow = line.baselineRow + std::max(0, (box.height - line.height) / 2);
+    renderGlyph(face, entry.glyphIndex, baselineRow, box, entry, coverage);
     // Said once per file for the whole process: every atlas of the font,
     // and each opening of the prompt, opens it again.
     static std::set<std::string> reported;
@@ -214,28 +268,67 @@ bool usablePixelHeight(int height) {
     return height > 0 && height <= maxCellSize;
 }
 
-FontGeometry fontGeometry(int ascent, int descent, int lineGap, float pixelHeight) {
+FontGeometry fontGeometry(int ascender, int descender, int lineUnits, int unitsPerEm,
+                          float emPixels) {
+    // A trace of a pixel past a whole one, from rounding the font's units,
+    // does not count.
+    auto up = [](double pixels) { return int(std::ceil(pixels - 1.0 / 64)); };
+    const double scale = double(emPixels) / double(std::max(unitsPerEm, 1));
     FontGeometry g;
-    g.ascent = ascent;
-    g.scale = pixelHeight / float(ascent - descent + lineGap);
-    g.halfGap = int(float(lineGap) * g.scale * 0.5f);
-    g.baseline = float(ascent) * g.scale + float(g.halfGap);
-    g.baselineRow = int(std::floor(g.baseline));
+    g.ascent = std::max(0, up(ascender * scale));
+    g.descent = std::max(0, up(-double(descender) * scale));
+    g.lineHeight = std::max({up(lineUnits * scale), g.ascent + g.descent, 1});
+    g.baselineRow = g.ascent + (g.lineHeight - g.ascent - g.descent) / 2;
     return g;
 }
 
-FontGeometry fontGeometry(FT_Face face, float pixelHeight) {
-    int ascent = face->ascender;
-    int descent = face->descender;
-    int lineGap = lineUnits(face) - (ascent - descent);
-    return fontGeometry(ascent, descent, lineGap, pixelHeight);
+std::unique_ptr<FontFace> openRenderedFace(const FontLocation& location) {
+    std::unique_ptr<FontFace> face = openFontFace(location);
+    if (face) {
+        setRendering(*face, renderingFor(*face));
+    }
+    return face;
+}
+
+std::optional<TextLine> lineAt(FontAtlas& atlas, float emSize) {
+    if (atlas.faces.empty() || !atlas.faces.front()) {
+        return std::nullopt;
+    }
+    FontFace& face = *atlas.faces.front();
+    setEmSize(face, emSize);
+    FT_Face f = face.face;
+    FontGeometry g = fontGeometry(f->ascender, f->descender, lineUnits(f), f->units_per_EM, emSize);
+    TextLine line{g.lineHeight, g.baselineRow, 0, FT_IS_FIXED_WIDTH(f) != 0};
+    // Fonts often give an ascent that the accents of capitals, hinted, pass
+    // by a pixel, and some a descent that their descenders pass: they take
+    // the line's room beyond ascent and descent, and the line grows by what
+    // that does not hold.
+    int above = g.ascent;
+    int below = g.descent;
+    for (char32_t c : {U'\u00C5', U'\u00C9', U'\u00D6', U'g', U'y'}) {
+        if (std::optional<std::pair<int, int>> ink = inkRows(face, c)) {
+            above = std::max(above, ink->first);
+            below = std::max(below, ink->second);
+        }
+    }
+    // A font may declare any ascent; the line stays within the largest cell.
+    line.height = std::min(std::max(g.lineHeight, above + below), maxCellSize);
+    line.baselineRow = std::min(above + std::max(0, line.height - above - below) / 2, line.height);
+    line.cellWidth = cellWidthOf(face, line.fixedWidth);
+    return line;
+}
+
+void measureLine(FontAtlas& atlas) {
+    if (std::optional<TextLine> line = lineAt(atlas, atlas.pixelHeight)) {
+        atlas.line = *line;
+    }
 }
 
 std::unique_ptr<FontAtlas> loadTrueTypeFont(const FontLocation& location, int pixelHeight) {
     if (!usablePixelHeight(pixelHeight)) {
         return nullptr;
     }
-    std::unique_ptr<FontFace> face = openFontFace(location);
+    std::unique_ptr<FontFace> face = openRenderedFace(location);
     if (!face) {
         return nullptr;
     }
@@ -243,9 +336,9 @@ std::unique_ptr<FontAtlas> loadTrueTypeFont(const FontLocation& location, int pi
     atlas->isTrueType = true;
     atlas->fontPath = location;
     atlas->pixelHeight = float(pixelHeight);
-    setLineHeight(*face, atlas->pixelHeight);
     atlas->faces.push_back(std::move(face));
     atlas->facePositions.push_back(-1);
+    measureLine(*atlas);
     setSheetLimits(*atlas);
     return atlas;
 }
@@ -256,27 +349,21 @@ std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHe
 }
 
 std::pair<int, int> fontCellSize(const FontAtlas& atlas) {
-    int height = std::max(1, int(std::ceil(atlas.pixelHeight)));
-    if (atlas.faces.empty()) {
-        return {std::max(1, height / 2), height};
+    if (atlas.line.height > 0) {
+        return {atlas.line.cellWidth, atlas.line.height};
     }
-    FontFace& face = *atlas.faces.front();
-    setLineHeight(face, atlas.pixelHeight);
-    // An advance as far as an outline may reach from its origin (see
-    // outlineFitsSize) is absurd; the cell never takes it.
-    const int limit = std::min(maxCellSize, maxOutlineReach * std::max(height, 8));
-    int width = FT_IS_FIXED_WIDTH(face.face) ? advanceOf(face.face, U'0', limit) : 0;
-    if (width == 0) {
-        for (char32_t c = 0x20; c < 0x7F; ++c) {
-            width = std::max(width, advanceOf(face.face, c, limit));
-        }
-    }
-    return {width > 0 ? width : std::max(1, height / 2), height};
+    int em = std::max(1, int(std::ceil(atlas.pixelHeight)));
+    return {std::max(1, em / 2), em};
 }
 
 bool findGlyph(FontAtlas& atlas, std::uint32_t codePoint, int& face, int& glyph) {
     if (atlas.faces.empty() || !drawable(codePoint)) {
         return false;
+    }
+    if (isDrawnBox(codePoint)) {
+        face = drawnBoxFace;
+        glyph = int(codePoint);
+        return true;
     }
     FT_Face own = atlas.faces.front()->face;
     if (FT_UInt g = FT_Get_Char_Index(own, codePoint); g != 0 && FT_Long(g) < own->num_glyphs) {
@@ -356,7 +443,11 @@ void setPixelHeight(FontAtlas& atlas, int height) {
     }
     const bool changed = float(height) != atlas.pixelHeight;
     atlas.pixelHeight = float(height);
-    if (atlas.kind == AtlasKind::Streaming || atlas.faces.empty() || !changed) {
+    if (atlas.faces.empty() || !changed) {
+        return;
+    }
+    measureLine(atlas);
+    if (atlas.kind == AtlasKind::Streaming) {
         return;
     }
     atlas.bitmapCellWidth = atlas.bitmapCellHeight = 0;

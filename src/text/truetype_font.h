@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,39 +15,54 @@
 
 namespace quillmoss {
 
-// Where a font's lines sit at a pixel height. The scaled ascent, descent and
-// line gap add up to exactly the pixel height, half of the gap above the
-// ascent. Every glyph stands on the baseline's row, the floor of the exact
-// baseline, so glyphs of any height line up.
+// Where a font's lines sit at an em size, in whole pixels: the ascent and
+// the descent rounded up, the line as high as the font's line rounded up but
+// never less than their sum, any more split above and below, and the row of
+// the baseline from the line's top.
 struct FontGeometry {
-    int ascent = 0;  // font units
-    float scale = 0;
-    int halfGap = 0;     // pixels above the ascent
-    float baseline = 0;  // pixels below the top of the cell
+    int ascent = 0;
+    int descent = 0;
+    int lineHeight = 0;
     int baselineRow = 0;
 };
 
-FontGeometry fontGeometry(int ascent, int descent, int lineGap, float pixelHeight);
-// For a face openFontFace opened, whose line is never empty.
-FontGeometry fontGeometry(FT_Face face, float pixelHeight);
+// From the font's units: its ascender and descender (below the baseline,
+// negative), its line and its em.
+FontGeometry fontGeometry(int ascender, int descender, int lineUnits, int unitsPerEm,
+                          float emPixels);
 
-// Glyphs are made at pixel heights from 1 to the largest cell (maxCellSize).
+// Glyphs are made at em sizes from 1 to the largest cell (maxCellSize).
 bool usablePixelHeight(int height);
 
-// A new static atlas for a face of a font file, with no glyph prepared yet;
-// null when the file cannot be opened as a font or the height is not usable.
-// The face stays open in the atlas: batches and new sizes read no file.
+// Opens a face of a font file, drawn as fontconfig says for it
+// (renderingFor); null as openFontFace.
+std::unique_ptr<FontFace> openRenderedFace(const FontLocation& location);
+
+// The line of the atlas's own font (its first face) at an em size:
+// fontGeometry, then as much more room above and below as the font's
+// accented capitals and descenders need, so that no ink of them is cut, and
+// the cell's width. Nothing for an atlas with no face open.
+std::optional<TextLine> lineAt(FontAtlas& atlas, float emSize);
+
+// lineAt the atlas's own size, into atlas.line.
+void measureLine(FontAtlas& atlas);
+
+// A new static atlas for a face of a font file at an em of pixelHeight
+// pixels, with no glyph prepared yet; null when the file cannot be opened as
+// a font or the size is not usable. The face stays open in the atlas:
+// batches and new sizes read no file.
 std::unique_ptr<FontAtlas> loadTrueTypeFont(const FontLocation& location, int pixelHeight);
 // The same for a font file named "path", or "path:index" for a face of a
 // collection; null when it names no file.
 std::unique_ptr<FontAtlas> loadTrueTypeFont(const std::string& name, int pixelHeight);
 
-// The cell the font's text fits at its pixel height: the advance of '0' for a
-// monospaced font, else the widest advance of printable ASCII, and the line
-// height, each rounded up.
+// The cell the font's text fits at its size (atlas.line): the advance of '0'
+// for a monospaced font, else the average advance of printable ASCII, by
+// the line's height, each rounded up.
 std::pair<int, int> fontCellSize(const FontAtlas& atlas);
 
-// The face and glyph that draw the code point: the font's own, else the
+// The face and glyph that draw the code point: drawnBoxFace for the
+// box-drawing, block and shade characters, else the font's own, else the
 // first fallback font whose character set has it. False when none has it.
 bool findGlyph(FontAtlas& atlas, std::uint32_t codePoint, int& face, int& glyph);
 
@@ -55,10 +71,11 @@ inline std::uint64_t entryKey(int face, int glyph) {
     return (std::uint64_t(std::uint32_t(face)) << 32) | std::uint32_t(glyph);
 }
 
-// Rasterises the glyph of entry.face and entry.glyphIndex at the atlas's
-// pixel height on the baseline of the atlas's own font, into the atlas's
-// glyph box, measuring it into entry (renderGlyph); its coverage goes to
-// coverage.
+// Rasterises the glyph of entry.face and entry.glyphIndex at the atlas's em
+// size on the baseline of the atlas's own font, centred in the rows of the
+// atlas's glyph box when the cell is taller than the line, measuring it into
+// entry (renderGlyph); a drawn box fills the cell (drawBoxGlyph). Its
+// coverage goes to coverage.
 void renderEntry(FontAtlas& atlas, AtlasGlyph& entry, std::vector<unsigned char>& coverage);
 
 // Maps the code point to the entry of its glyph; make(face, glyph) makes the
@@ -113,10 +130,10 @@ bool glyphReady(const FontAtlas& atlas, std::uint32_t codePoint);
 // from now on.
 void setGlyphBox(FontAtlas& atlas, int cellWidth, int cellHeight);
 
-// A new pixel height: a static TrueType atlas drops its sheets and
-// rasterises each glyph again at that height when a batch next needs it; a
-// streaming one uses it for glyphs streamed from now on; a bitmap font is
-// stretched to the cell anyway. A height that is not usable changes nothing.
+// A new em size: a static TrueType atlas drops its sheets and rasterises
+// each glyph again at that size when a batch next needs it; a streaming one
+// uses it for glyphs streamed from now on; a bitmap font is stretched to the
+// cell anyway. A size that is not usable changes nothing.
 void setPixelHeight(FontAtlas& atlas, int height);
 
 }  // namespace quillmoss

@@ -253,43 +253,50 @@ TEST_F(GlyphSheets, ADroppedGlyphIsRasterisedAgainToTheSamePixels) {
     EXPECT_EQ(drawn(*atlas, text, cell), first);
 }
 
-TEST_F(GlyphSheets, AGlyphLargerThanItsCellIsClippedToIt) {
-    // An ideograph is wider than a cell of DejaVu Sans Mono, and the bar of
-    // U+2502 reaches past the top and bottom of a short cell.
+TEST_F(GlyphSheets, AGlyphLargerThanItsCellsIsClippedToThem) {
+    // An ideograph is wider than a cell of DejaVu Sans Mono, and Ǻ reaches
+    // past the top of a short cell; the bar of U+2502, drawn by the program,
+    // fills the cell however short.
     std::unique_ptr<FontAtlas> atlas = load(test::dejaVuSansMono, 16);
-    quietBatch(*atlas, U"\u4E00\u2502");
-    const AtlasGlyph wide = *atlas->glyphMap.at(0x4E00);
-    const AtlasGlyph tall = *atlas->glyphMap.at(0x2502);
-    ASSERT_GT(wide.offsetX + wide.width, 9);
-    ASSERT_GT(tall.offsetY + tall.height, 12);
-
     setGlyphBox(*atlas, 9, 12);
-    EXPECT_FALSE(glyphReady(*atlas, 0x4E00)) << "a new box: rasterised again";
-    quietBatch(*atlas, U"\u4E00\u2502");
-    for (char32_t c : {U'\u4E00', U'\u2502'}) {
+    const std::u32string text = U"\u4E00\u01FA\u2502";
+    quietBatch(*atlas, text);
+    for (char32_t c : text) {
         const AtlasGlyph& g = *atlas->glyphMap.at(c);
-        EXPECT_GE(g.offsetX, 0);
         EXPECT_GE(g.offsetY, 0);
-        EXPECT_LE(g.offsetX + g.width, 9);
-        EXPECT_LE(g.offsetY + g.height, 12);
+        EXPECT_LE(g.offsetY + g.height, 12) << "the cell's rows only";
+        EXPECT_GE(g.offsetX, -9) << "from a cell left of the origin";
+        EXPECT_LE(g.offsetX + g.width, 27) << "to three cells right of it";
     }
-    // Drawn into the cell at (20, 10): ink inside it, none outside.
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    setTextColor(*atlas, {255, 255, 255, 255});
-    drawCell(*atlas, 0x4E00, 20, 10);
-    drawCell(*atlas, 0x2502, 40, 10);
-    const std::vector<Uint32> pixels = canvas.pixels();
-    int inside = 0, outside = 0;
-    for (int y = 0; y < 240; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            bool lit = (pixels[std::size_t(y * 320 + x)] & 0xFFFFFF) != 0;
-            bool inCell = y >= 10 && y < 22 && ((x >= 20 && x < 29) || (x >= 40 && x < 49));
-            (inCell ? inside : outside) += lit;
+    EXPECT_EQ(atlas->glyphMap.at(0x2502)->height, 12);
+    // Drawn into cells at (20, 10): ink inside them, none outside. The
+    // ideograph once in one cell and once in two; Ǻ and the bar in one.
+    auto inkOutside = [&](int ideographCells) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        setTextColor(*atlas, {255, 255, 255, 255});
+        const char32_t ideograph = 0x4E00;
+        drawCluster(*atlas, std::u32string_view(&ideograph, 1), ideographCells, 20, 10);
+        drawCell(*atlas, 0x01FA, 60, 10);
+        drawCell(*atlas, 0x2502, 80, 10);
+        const std::vector<Uint32> pixels = canvas.pixels();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                bool lit = (pixels[std::size_t(y * 320 + x)] & 0xFFFFFF) != 0;
+                bool inCell = y >= 10 && y < 22 &&
+                              ((x >= 20 && x < 20 + 9 * ideographCells) || (x >= 60 && x < 69) ||
+                               (x >= 80 && x < 89));
+                (inCell ? inside : outside) += lit;
+            }
         }
-    }
-    EXPECT_GT(inside, 10);
-    EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 30);
+        return outside;
+    };
+    cellWidth = 9;
+    cellHeight = 12;
+    EXPECT_EQ(inkOutside(1), 0);
+    EXPECT_EQ(inkOutside(2), 0);
 }
 
 // An outline made of the given points, each its own line segment.

@@ -46,18 +46,28 @@ bool overlap(const AtlasGlyph& a, const AtlasGlyph& b) {
            a.atlasY < b.atlasY + b.height && b.atlasY < a.atlasY + a.height;
 }
 
-TEST(TrueTypeGeometry, TheLineGapIsPartOfThePixelHeight) {
-    FontGeometry g = fontGeometry(800, -200, 0, 16);
-    EXPECT_FLOAT_EQ(g.scale, 0.016f);
-    EXPECT_EQ(g.halfGap, 0);
-    EXPECT_FLOAT_EQ(g.baseline, 12.8f);
-    EXPECT_EQ(g.baselineRow, 12);
-
-    FontGeometry gap = fontGeometry(800, -200, 200, 16);
-    EXPECT_FLOAT_EQ(gap.scale, 16.0f / 1200);
-    EXPECT_EQ(gap.halfGap, 1);  // int(200 x 0.0133 x 0.5)
-    EXPECT_FLOAT_EQ(gap.baseline, 800 * (16.0f / 1200) + 1);
-    EXPECT_EQ(gap.baselineRow, 11);
+// The size is the em; the line is the font's, in whole pixels.
+TEST(TrueTypeGeometry, TheEmIsTheSizeAndTheLineIsRoundedUp) {
+    struct {
+        const char* what;
+        int ascender, descender, line, unitsPerEm;
+        float em;
+        FontGeometry expected;  // ascent, descent, line height, baseline row
+    } cases[] = {
+        {"no gap", 800, -200, 1000, 1000, 16, {13, 4, 17, 13}},
+        {"a gap, split above and below", 800, -200, 1200, 1000, 16, {13, 4, 20, 14}},
+        {"DejaVu Sans Mono", 1901, -483, 2384, 2048, 16, {15, 4, 19, 15}},
+        {"whole pixels stay whole", 750, -250, 1000, 1000, 16, {12, 4, 16, 12}},
+        {"a line shorter than ascent and descent", 900, -300, 1000, 1000, 10, {9, 3, 12, 9}},
+        {"at the smallest size", 800, -200, 1000, 1000, 1, {1, 1, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        FontGeometry g = fontGeometry(c.ascender, c.descender, c.line, c.unitsPerEm, c.em);
+        EXPECT_EQ(g.ascent, c.expected.ascent) << c.what;
+        EXPECT_EQ(g.descent, c.expected.descent) << c.what;
+        EXPECT_EQ(g.lineHeight, c.expected.lineHeight) << c.what;
+        EXPECT_EQ(g.baselineRow, c.expected.baselineRow) << c.what;
+    }
 }
 
 class TrueTypeFont : public testing::Test {
@@ -159,8 +169,12 @@ TEST_F(TrueTypeFont, ABatchMapsTheMissingCodePointsAndPrintsStatistics) {
     EXPECT_EQ(draw.dst.y, h.offsetY);
     EXPECT_FALSE(draw.stretchToCell);
     EXPECT_EQ(draw.texture, atlas->pages[0].texture);
-    // 'H' stands on the baseline: row 12 of a 16-pixel line of DejaVu.
-    EXPECT_EQ(h.offsetY + h.height, 12);
+    // 'H' stands on the baseline: row 15 of the 19-pixel line of DejaVu
+    // Sans Mono at an em of 16, and its hinted stems are whole pixels:
+    // 12 rows high, without a grey row above.
+    EXPECT_EQ(h.offsetY + h.height, 15);
+    EXPECT_EQ(h.height, 12);
+    EXPECT_EQ(h.advance, 10);
 
     // A space has no outline: mapped, no image.
     const AtlasGlyph& space = *atlas->glyphMap.at(U' ');
@@ -181,11 +195,12 @@ TEST_F(TrueTypeFont, ASecondPageOfKnownCharactersDoesNothing) {
 }
 
 // The pixels the canvas shows after drawing one code point at its corner.
-std::vector<Uint32> drawnAlone(const test::OffscreenCanvas& canvas, FontAtlas& atlas, char32_t c) {
+std::vector<Uint32> drawnAlone(const test::OffscreenCanvas& canvas, FontAtlas& atlas, char32_t c,
+                               int cells = 1) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     setTextColor(atlas, {255, 255, 255, 255});
-    drawCell(atlas, c, 0, 0);
+    drawCluster(atlas, std::u32string_view(&c, 1), cells, 0, 0);
     return canvas.pixels();
 }
 
@@ -264,32 +279,46 @@ TEST_F(TrueTypeFont, Utf8TextIsDecodedFirst) {
 }
 
 TEST_F(TrueTypeFont, TheCellFollowsTheFont) {
-    // DejaVu Sans Mono: '0' is 1233 of 2384 units per line.
+    // DejaVu Sans Mono: '0' is 1233 units of a 2048-unit em, hinted to
+    // whole pixels; the ascent 1901 and the descent 483, each rounded up.
     struct {
+        std::string font;
         int size;
-        int width;
-    } cases[] = {{12, 7}, {16, 9}, {24, 13}};
+        std::pair<int, int> cell;
+    } cases[] = {
+        {test::dejaVuSansMono, 10, {6, 13}},
+        {test::dejaVuSansMono, 12, {7, 15}},
+        {test::dejaVuSansMono, 16, {10, 19}},
+        {test::dejaVuSansMono, 24, {14, 29}},
+        {test::liberationMono, 16, {10, 19}},
+        // The acute of its É reaches half a pixel above its ascent.
+        {test::notoMono, 16, {10, 20}},
+        // Its line gap holds the ring of its Å.
+        {test::nimbusMonoOtf, 16, {10, 20}},
+    };
     for (const auto& c : cases) {
-        std::unique_ptr<FontAtlas> font = loadTrueTypeFont(test::dejaVuSansMono, c.size);
-        ASSERT_NE(font, nullptr);
-        EXPECT_EQ(fontCellSize(*font), std::pair(c.width, c.size)) << c.size;
+        std::unique_ptr<FontAtlas> font = loadTrueTypeFont(c.font, c.size);
+        ASSERT_NE(font, nullptr) << c.font;
+        EXPECT_EQ(fontCellSize(*font), c.cell) << c.font << " " << c.size;
     }
-    // A proportional font: every printable ASCII letter fits its cell.
+    // A proportional font: the average advance of printable ASCII, between
+    // its narrowest letters and its widest.
     std::unique_ptr<FontAtlas> sans = loadTrueTypeFont(test::dejaVuSans, 16);
     ASSERT_NE(sans, nullptr);
     auto [width, height] = fontCellSize(*sans);
     std::u32string ascii;
-    for (char32_t c = 0x21; c < 0x7F; ++c) {
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
         ascii += c;
     }
     batchOutput(*sans, ascii);
+    int sum = 0;
     for (char32_t c : ascii) {
-        const AtlasGlyph& g = *sans->glyphMap.at(c);
-        EXPECT_LE(g.advance, width) << char(c);
-        EXPECT_LE(g.offsetX + g.width, width + 1) << char(c);
+        sum += sans->glyphMap.at(c)->advance;
     }
-    EXPECT_EQ(height, 16);
+    EXPECT_NEAR(width, double(sum) / double(ascii.size()), 1.0);
     EXPECT_GT(width, sans->glyphMap.at(U'i')->advance);
+    EXPECT_LT(width, sans->glyphMap.at(U'W')->advance);
+    EXPECT_EQ(height, 19);
 }
 
 TEST_F(TrueTypeFont, ZoomRasterisesAgainAndZoomingBackRestoresTheMeasurements) {
@@ -311,7 +340,7 @@ TEST_F(TrueTypeFont, ZoomRasterisesAgainAndZoomingBackRestoresTheMeasurements) {
     ASSERT_FALSE(atlas->pages.empty());
     EXPECT_NE(atlas->pages[0].texture, nullptr);
     EXPECT_NEAR(atlas->glyphMap.at(U'H')->height, 2 * hHeight, 1);
-    EXPECT_EQ(atlas->glyphMap.at(U'H')->advance, 16);
+    EXPECT_EQ(atlas->glyphMap.at(U'H')->advance, 19);
     EXPECT_TRUE(atlas->glyphMap.at(U' ')->empty);
 
     setPixelHeight(*atlas, 16);
@@ -360,15 +389,18 @@ TEST_F(TrueTypeFont, ASheetPastTheLargestTextureGoesOnInANewOne) {
             }
         }
     }
-    // Ideographs from the first and the last texture read back as ink.
+    // Ideographs from the first and the last texture read back as ink, in
+    // their two cells.
     test::OffscreenCanvas big(96, 96);
     ASSERT_TRUE(big.ok());
+    cellWidth = 48;
+    cellHeight = 96;
     std::unique_ptr<FontAtlas> again = loadTrueTypeFont(test::wqyCollection, 96);
     again->maxSheetWidth = again->maxSheetHeight = 512;
     batchOutput(*again, text);
     for (char32_t c : {text.front(), text.back()}) {
         int lit = 0;
-        for (Uint32 p : drawnAlone(big, *again, c)) {
+        for (Uint32 p : drawnAlone(big, *again, c, 2)) {
             lit += (p & 0xFFFFFF) != 0;
         }
         EXPECT_GT(lit, 200) << std::hex << std::uint32_t(c);

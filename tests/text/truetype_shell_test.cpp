@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "base/utf8.h"
+#include "doc/cell_limits.h"
 #include "doc/document_index.h"
 #include "doc/installation.h"
 #include "nav/page_state.h"
@@ -81,8 +82,10 @@ TEST_F(TrueTypeShell, StartUpGivesEachRoleItsOwnFontAndTheCellOfTheFont) {
         EXPECT_EQ(f->pixelHeight, 16.0f);
     }
     EXPECT_FALSE(promptFont->streaming);
-    EXPECT_EQ(cellWidth, 9);  // '0' of DejaVu Sans Mono: 8.3 pixels
-    EXPECT_EQ(cellHeight, 16);
+    // '0' of DejaVu Sans Mono at an em of 16: 9.6 pixels, hinted to 10; its
+    // ascent and descent, 14.9 and 3.8 pixels, rounded up.
+    EXPECT_EQ(cellWidth, 10);
+    EXPECT_EQ(cellHeight, 19);
 }
 
 TEST_F(TrueTypeShell, AFontIsFoundByItsNameAndAnUnknownNameIsIgnored) {
@@ -93,7 +96,7 @@ TEST_F(TrueTypeShell, AFontIsFoundByItsNameAndAnUnknownNameIsIgnored) {
         ASSERT_TRUE(pageFont->isTrueType);
         EXPECT_EQ(pageFont->fontPath.path, test::dejaVuSansMono);
         EXPECT_EQ(promptFont->fontPath.path, test::dejaVuSansMono);
-        EXPECT_EQ(cellWidth, 9);
+        EXPECT_EQ(cellWidth, 10);
     }
     test::resetState();
     settings.font = FontSetting{FontType::ttf, "Quillmoss No Such Face", 16};
@@ -106,39 +109,88 @@ TEST_F(TrueTypeShell, AFontIsFoundByItsNameAndAnUnknownNameIsIgnored) {
     EXPECT_EQ(cellHeight, 16);
 }
 
+// Zoom steps the size by 1.25, the cell following the font; every way back
+// gives the configured size and cell again.
 TEST_F(TrueTypeShell, ZoomingBackGivesTheConfiguredCellAtEverySize) {
     struct {
         int size;
-        int width;
-    } cases[] = {{8, 5}, {12, 7}, {16, 9}, {24, 13}};  // a small size keeps its narrow cell
+        int zoomedIn;
+        int zoomedOut;  // 0 when the cell would pass the smallest
+    } cases[] = {{10, 13, 0}, {14, 18, 0}, {16, 20, 13}, {24, 30, 19}};
     for (const auto& c : cases) {
         test::resetState();
         settings.font = FontSetting{FontType::ttf, test::dejaVuSansMono, c.size};
         OffscreenCanvas canvas(320, 200);
         ASSERT_TRUE(canvas.ok());
-        ASSERT_EQ(cellWidth, c.width) << c.size;
-        ASSERT_EQ(cellHeight, c.size);
+        const std::pair configured = fontCellSize(*pageFont);
+        ASSERT_EQ(std::pair(cellWidth, cellHeight), configured) << c.size;
         ASSERT_TRUE(zoomFonts(true));
-        EXPECT_EQ(cellWidth, 2 * c.width);
-        EXPECT_EQ(pageFont->pixelHeight, float(2 * c.size));
+        EXPECT_EQ(pageFont->pixelHeight, float(c.zoomedIn));
+        EXPECT_EQ(std::pair(cellWidth, cellHeight), fontCellSize(*pageFont)) << "the font's own";
+        EXPECT_GT(cellHeight, configured.second);
         ASSERT_TRUE(zoomFonts(false));
-        EXPECT_EQ(cellWidth, c.width) << c.size;
-        EXPECT_EQ(cellHeight, c.size);
+        EXPECT_EQ(std::pair(cellWidth, cellHeight), configured) << c.size;
         EXPECT_EQ(pageFont->pixelHeight, float(c.size));
-        // Halving an odd width and doubling it again would lose a pixel.
-        if (zoomFonts(false)) {
-            zoomFonts(false);
+        ASSERT_EQ(zoomFonts(false), c.zoomedOut != 0) << c.size;
+        if (c.zoomedOut != 0) {
+            EXPECT_EQ(pageFont->pixelHeight, float(c.zoomedOut));
+            EXPECT_LT(cellHeight, configured.second);
             ASSERT_TRUE(zoomFonts(true));
-            EXPECT_EQ(cellWidth, c.width) << c.size;
-            EXPECT_EQ(cellHeight, c.size);
+            EXPECT_EQ(std::pair(cellWidth, cellHeight), configured) << c.size;
         }
         zoomFonts(true);
+        zoomFonts(true);
         restoreConfiguredCell();
-        EXPECT_EQ(cellWidth, c.width);
-        EXPECT_EQ(cellHeight, c.size);
+        EXPECT_EQ(std::pair(cellWidth, cellHeight), configured);
         EXPECT_EQ(statusFont->pixelHeight, float(c.size));
         EXPECT_EQ(promptFont->pixelHeight, float(c.size));
     }
+}
+
+// "fontscale" multiplies the size as it multiplies the bitmap cell, and
+// "char" makes the cell larger without making the glyphs so: they sit in
+// its middle.
+TEST_F(TrueTypeShell, FontScaleGrowsTheGlyphsAndCharCentresThemInItsCell) {
+    settings.fontscale = 2;
+    {
+        OffscreenCanvas canvas(320, 200);
+        ASSERT_TRUE(canvas.ok());
+        EXPECT_EQ(pageFont->pixelHeight, 32.0f);
+        EXPECT_EQ(std::pair(cellWidth, cellHeight), fontCellSize(*pageFont));
+        EXPECT_EQ(cellHeight, 38);
+    }
+    test::resetState();
+    settings.font = FontSetting{FontType::ttf, test::dejaVuSansMono, 16};
+    settings.charSize = std::pair{20, 39};
+    OffscreenCanvas canvas(320, 200);
+    ASSERT_TRUE(canvas.ok());
+    EXPECT_EQ(pageFont->pixelHeight, 16.0f);
+    ASSERT_EQ(cellWidth, 20);
+    ASSERT_EQ(cellHeight, 39);
+    fgColor = orange;
+    pageState = {"a.txt", "text/plain", "H"};
+    needsLayout = true;
+    installDocument();
+    testing::internal::CaptureStdout();
+    paintPage();
+    testing::internal::GetCapturedStdout();
+    // 'H' in the middle of its 20 x 39 cell: 10 rows of room above and
+    // below the 19 of the line, 5 columns left and right of its 10.
+    int top = -1, bottom = -1, left = 99, right = -1;
+    for (int y = 0; y < cellHeight; ++y) {
+        for (int x = 0; x < cellWidth; ++x) {
+            if (canvas.pixel(x, y).r >= 128) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_EQ(top, 10 + 15 - 12) << "the cap height of 12 above the baseline, row 15 of the line";
+    EXPECT_EQ(bottom, 10 + 15 - 1);
+    EXPECT_GE(left, 5);
+    EXPECT_LT(right, 15);
 }
 
 // Every capital stands on one baseline, the accented ones too.
@@ -208,15 +260,17 @@ TEST_F(TrueTypeShell, TheFirstPaintOfANewPageAddsItsGlyphsInTheTextColour) {
     EXPECT_FALSE(glyphCheckPending);
     ASSERT_EQ(scrollX, 0);
 
-    // 'H' of DejaVu Sans Mono at 16 pixels: rows 1 to 11 of its 9-pixel cell.
-    Ink h = inkIn(canvas, {0, 0, 9, 16}, orange, black);
+    // 'H' of DejaVu Sans Mono at 16 pixels: rows 3 to 14 of its 10 x 19
+    // cell, its crossbar hinted to whole pixels of the text colour.
+    Ink h = inkIn(canvas, {0, 0, 10, 19}, orange, black);
     EXPECT_GT(h.full, 10);
     EXPECT_EQ(h.other, 0);
-    EXPECT_EQ(inkIn(canvas, {0, 12, 9, 4}, orange, black).background, 36) << "below the baseline";
-    Ink e = inkIn(canvas, {9, 0, 9, 16}, orange, black);
+    EXPECT_EQ(inkIn(canvas, {0, 15, 10, 4}, orange, black).background, 40) << "below the baseline";
+    EXPECT_EQ(inkIn(canvas, {0, 0, 10, 3}, orange, black).background, 30) << "above the capital";
+    Ink e = inkIn(canvas, {10, 0, 10, 19}, orange, black);
     EXPECT_GT(e.full + e.blended, 10) << "the second cell";
     EXPECT_EQ(e.other, 0);
-    EXPECT_EQ(inkIn(canvas, {18, 0, 9, 16}, orange, black).background, 144);
+    EXPECT_EQ(inkIn(canvas, {20, 0, 10, 19}, orange, black).background, 190);
 
     // The next paint of the same page reads no file.
     testing::internal::CaptureStdout();
@@ -374,22 +428,25 @@ TEST_F(TrueTypeShell, EveryFrameOfAScrollDrawsItsGlyphsWithinTheBudget) {
     }
 }
 
-// A fuzzed copy of DejaVu Sans Mono whose line is two font units high, so
-// that every glyph scales to thousands of pixels at 32: each is refused
-// before it is rasterised. Start-up, a page of every code point of the font
-// scrolled through, the status line and the prompt bar all go through the
-// usual paths; a regression would show as this test's time-out.
+// A copy of DejaVu Sans Mono whose em is 16 units and whose line is two, so
+// that at an em of 32 pixels every glyph is thousands of pixels high on a
+// line of four: each is refused before it is rasterised. Start-up, a page of
+// every code point of the font scrolled through, the status line and the
+// prompt bar all go through the usual paths; a regression would show as
+// this test's time-out.
 TEST_F(TrueTypeShell, AFontOfAbsurdOutlinesDrawsWithoutRasterisingThem) {
-    std::vector<unsigned char> input = test::readBytes(test::slowOutlineInput);
-    ASSERT_GT(input.size(), 2u);
-    // The fuzz input's first two bytes are the target's pixel heights.
-    test::TempFile font({input.begin() + 2, input.end()});
+    std::vector<unsigned char> bytes = test::readBytes(test::dejaVuSansMono);
+    ASSERT_TRUE(test::setTableField(bytes, "head", 18, 16));  // units per em
+    ASSERT_TRUE(test::setTableField(bytes, "hhea", 4, 1));    // ascender
+    ASSERT_TRUE(test::setTableField(bytes, "hhea", 6, -1));   // descender
+    ASSERT_TRUE(test::setTableField(bytes, "hhea", 8, 0));    // line gap
+    test::TempFile font(bytes);
     settings.font = FontSetting{FontType::ttf, font.path(), 32};
     testing::internal::CaptureStderr();
     OffscreenCanvas canvas(1280, 960);
     ASSERT_TRUE(canvas.ok());
     ASSERT_TRUE(pageFont->isTrueType);
-    EXPECT_EQ(cellHeight, 32);
+    EXPECT_EQ(cellHeight, 4) << "the font's line, the accents refused";
     EXPECT_LE(cellWidth, 8 * 32) << "an advance of thousands of pixels is not the cell";
     const int columns = windowWidth / cellWidth;
 
@@ -409,7 +466,7 @@ TEST_F(TrueTypeShell, AFontOfAbsurdOutlinesDrawsWithoutRasterisingThem) {
     installDocument();
     testing::internal::CaptureStdout();
     const std::size_t rows = rowCount(documentIndex().rows);
-    ASSERT_GT(rows, 300u);
+    ASSERT_GT(rows, 3000u / std::size_t(columns));
     for (scrollY = 0; std::size_t(scrollY / cellHeight) < rows; scrollY += viewportHeight) {
         needsRedraw = true;
         paintPage();
@@ -426,7 +483,10 @@ TEST_F(TrueTypeShell, AFontOfAbsurdOutlinesDrawsWithoutRasterisingThem) {
     for (FontAtlas* atlas : {pageFont, statusFont}) {
         ASSERT_TRUE(atlas->glyphMap.contains(U'A'));
         EXPECT_TRUE(atlas->glyphMap.at(U'A')->refused);
-        EXPECT_TRUE(atlas->pages.empty()) << "no image was made";
+        // Only the box-drawing characters, drawn by the program, have images.
+        for (const auto& [c, g] : atlas->glyphMap) {
+            ASSERT_TRUE(g->refused || g->empty || g->face == drawnBoxFace) << std::hex << c;
+        }
     }
 }
 
