@@ -235,7 +235,10 @@ void drawDashes(Cell& cell, bool horizontal, Weight w, int dashes, int light) {
 void drawArc(Cell& cell, bool toRight, bool toBottom, int light) {
     const double xc = cell.width / 2 - light / 2 + light / 2.0;
     const double yc = cell.height / 2 - light / 2 + light / 2.0;
-    const double r = std::min(toRight ? cell.width - xc : xc, toBottom ? cell.height - yc : yc);
+    // A pixel short of the edges, so that straight ends of whole pixels
+    // meet the neighbours' lines.
+    const double r = std::max(
+        0.5, std::min(toRight ? cell.width - xc : xc, toBottom ? cell.height - yc : yc) - 1);
     const double cx = toRight ? xc + r : xc - r;
     const double cy = toBottom ? yc + r : yc - r;
     const double half = light / 2.0;

@@ -149,9 +149,9 @@ TEST_F(Painter, StatusLineFillsTheBottomRowAndDrawsOneCellPerCodePoint) {
     statusFgColor = {200, 250, 0, 255};
     installText("");
     paintPage();
-    // The built-in font draws U+00E9 (its glyph 0x82) and has no U+4E2D,
-    // which shows the replacement glyph '#'.
-    paintStatusLine({0, 0}, "caf\xC3\xA9\xE4\xB8\xAD.html");
+    // The built-in font draws U+00E9 (its glyph 0x82); U+10FFFD is in no
+    // font, not even Unifont, and shows the replacement glyph '#'.
+    paintStatusLine({0, 0}, "caf\xC3\xA9\xF4\x8F\xBF\xBD.html");
     struct {
         int cell;
         unsigned char glyph;
