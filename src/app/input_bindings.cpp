@@ -58,6 +58,9 @@ void toggleFullscreen() {
         fullscreen = false;
         SDL_SetWindowFullscreen(mainWindow, 0);
         SDL_GetWindowSize(mainWindow, &windowWidth, &windowHeight);
+        SDL_Point pixels = windowPixels(windowWidth, windowHeight);
+        windowWidth = pixels.x;
+        windowHeight = pixels.y;
         viewportWidth = windowWidth;
         viewportHeight = windowHeight;
         needsLayout = true;

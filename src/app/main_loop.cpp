@@ -2,6 +2,8 @@
 
 #include "app/main_loop.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "app/page_view.h"
 #include "app/painter.h"
 #include "app/prompt_line.h"
+#include "app/screen_scale.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/wait_cursor.h"
@@ -35,12 +38,13 @@ void applyColor(const std::optional<SettingColor>& setting, SDL_Color& color) {
     }
 }
 
-// The window and its renderer at the current window size; neither is left
-// behind when one of them cannot be made.
+// The window, hidden until its size is known, and its renderer at the
+// current window size; neither is left behind when one of them cannot be
+// made.
 bool openWindow() {
-    mainWindow =
-        SDL_CreateWindow("Browser", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowWidth,
-                         windowHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    mainWindow = SDL_CreateWindow(
+        "Browser", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowWidth, windowHeight,
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!mainWindow) {
         return false;
     }
@@ -63,6 +67,28 @@ bool haveDisplay() {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Without a "window" setting the first window holds 80 columns by 30 rows
+// of the cell, within the screen's usable area.
+void fitFirstWindow() {
+    SDL_Point perUnit = windowPixels(1000, 1000);
+    std::int64_t w = std::int64_t(defaultColumns) * cellWidth * 1000 / std::max(perUnit.x, 1);
+    std::int64_t h = std::int64_t(defaultRows) * cellHeight * 1000 / std::max(perUnit.y, 1);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(mainWindow), 0), &usable) ==
+            0 &&
+        usable.w > 0 && usable.h > 0) {
+        w = std::min<std::int64_t>(w, usable.w);
+        h = std::min<std::int64_t>(h, usable.h);
+    }
+    SDL_SetWindowSize(mainWindow, int(std::max<std::int64_t>(w, 1)),
+                      int(std::max<std::int64_t>(h, 1)));
+    // Placed for its first size; the new one goes where the desktop puts a
+    // window of it.
+    const int display = std::max(SDL_GetWindowDisplayIndex(mainWindow), 0);
+    SDL_SetWindowPosition(mainWindow, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 bool startUp() {
@@ -104,7 +130,18 @@ bool startUp() {
     SDL_SetWindowKeyboardGrab(mainWindow, SDL_FALSE);
     waitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    displayScale = settings.scale.value_or(screenScale(mainWindow, renderer));
     createFonts();
+    if (!settings.window) {
+        fitFirstWindow();
+    }
+    SDL_ShowWindow(mainWindow);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(mainWindow, &w, &h);
+    SDL_Point pixels = windowPixels(w, h);
+    windowWidth = pixels.x;
+    windowHeight = pixels.y;
     registerWakeEvent();
     installWindowHooks();
     transferHook = keepWindowAlive;
@@ -144,11 +181,13 @@ void applyColors() {
 
 void handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_RESIZED:
-            windowWidth = viewportWidth = event.data1;
-            windowHeight = viewportHeight = event.data2;
+        case SDL_WINDOWEVENT_RESIZED: {
+            SDL_Point pixels = windowPixels(event.data1, event.data2);
+            windowWidth = viewportWidth = pixels.x;
+            windowHeight = viewportHeight = pixels.y;
             fitToViewport();
             break;
+        }
         // The window's contents may be gone: nothing keeps them while it is
         // covered or minimised.
         case SDL_WINDOWEVENT_EXPOSED:

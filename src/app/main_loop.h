@@ -11,7 +11,13 @@ namespace quillmoss {
 // A frame waits at most this long for an event before it does its work.
 inline constexpr Uint32 frameDelayMs = 20;
 
-// Start-up, the frame loop and shutdown. A start address or file is shown
+// The first window's cells without a "window" setting.
+inline constexpr int defaultColumns = 80;
+inline constexpr int defaultRows = 30;
+
+// Start-up, the frame loop and shutdown: the window opens at the "window"
+// setting's size, else at defaultColumns by defaultRows of the cell that
+// the fonts and the screen's scale give. A start address or file is shown
 // first, loaded once the window is up. True when the user quit; false at
 // once, after a line on standard error, when there is no display or the
 // window or its renderer cannot be made.

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +109,16 @@ bool readLine(std::istream& in, const std::string& key, Settings& out) {
             return false;
         }
         out.fontscale = factor;
+        return true;
+    }
+    if (key == "scale") {
+        // A number such as 2 or 1.5; a screen is never more than 8 times
+        // as dense as a usual one.
+        double factor;
+        if (!(in >> factor) || !std::isfinite(factor) || factor <= 0 || factor > 8) {
+            return false;
+        }
+        out.scale = factor;
         return true;
     }
     if (key == "bgcolor") {

@@ -30,6 +30,7 @@ struct Settings {
     std::optional<std::pair<int, int>> window;
     std::optional<std::pair<int, int>> charSize;
     std::optional<int> fontscale;
+    std::optional<double> scale;  // the screen's scale, instead of the desktop's word
     std::optional<SettingColor> bgcolor;
     std::optional<SettingColor> fgcolor;
     std::optional<SettingColor> linkbgcol;

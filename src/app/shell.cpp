@@ -2,6 +2,8 @@
 
 #include "app/shell.h"
 
+#include <cstdint>
+
 #include "app/message_row.h"
 #include "app/prompt_line.h"
 
@@ -65,6 +67,18 @@ SDL_Color linkBgSelColor = initial.linkBgSelColor;
 SDL_Color findBgColor = initial.findBgColor;
 SDL_Color statusBgColor = initial.statusBgColor;
 SDL_Color statusFgColor = initial.statusFgColor;
+
+SDL_Point windowPixels(int w, int h) {
+    int unitsW = 0, unitsH = 0, pixelsW = 0, pixelsH = 0;
+    if (mainWindow && renderer) {
+        SDL_GetWindowSize(mainWindow, &unitsW, &unitsH);
+        SDL_GetRendererOutputSize(renderer, &pixelsW, &pixelsH);
+    }
+    if (unitsW <= 0 || unitsH <= 0 || pixelsW <= unitsW) {
+        return {w, h};
+    }
+    return {int(std::int64_t(w) * pixelsW / unitsW), int(std::int64_t(h) * pixelsH / unitsH)};
+}
 
 SDL_Color contrastingTextColor(SDL_Color background) {
     int luminance = 299 * background.r + 587 * background.g + 114 * background.b;

@@ -54,6 +54,11 @@ extern SDL_Color findBgColor;
 extern SDL_Color statusBgColor;
 extern SDL_Color statusFgColor;  // text and caret of the status line and the prompt bar
 
+// A size in the window's units (SDL's window size and resize events) in the
+// renderer's pixels, which are more where the desktop scales windows itself
+// (a HiDPI screen); the same size without a window or renderer.
+SDL_Point windowPixels(int w, int h);
+
 // The text colour that reads on a background: white on a dark one, black on
 // a light one (by relative luminance).
 SDL_Color contrastingTextColor(SDL_Color background);

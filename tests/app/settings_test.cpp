@@ -63,6 +63,17 @@ TEST_F(ReadSettings, SizesAndFactors) {
     EXPECT_EQ(read("fontscale 0\n").fontscale, std::nullopt);
     EXPECT_EQ(read("fontscale -2\n").fontscale, std::nullopt);
     EXPECT_EQ(read("fontscale x\n").fontscale, std::nullopt);
+    const struct {
+        const char* line;
+        std::optional<double> scale;
+    } scales[] = {
+        {"scale 2", 2.0},  {"scale 1.5", 1.5}, {"scale 0.5", 0.5}, {"scale 8", 8.0},
+        {"scale 9", {}},   {"scale 0", {}},    {"scale -1", {}},   {"scale x", {}},
+        {"scale nan", {}}, {"scale inf", {}},  {"scale", {}},
+    };
+    for (const auto& c : scales) {
+        EXPECT_EQ(read(std::string(c.line) + "\n").scale, c.scale) << c.line;
+    }
 }
 
 TEST_F(ReadSettings, Colours) {
