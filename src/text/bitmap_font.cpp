@@ -87,10 +87,10 @@ void addUnifontGlyph(FontAtlas& atlas, char32_t c) {
     for (int y = 0; y < image.height; ++y) {
         std::uint16_t bits = 0;
         for (int k = 0; k < step; ++k) {
-            bits |= glyph.rows[std::size_t(y * step + k)];
+            bits |= glyph.rows[std::size_t(y) * std::size_t(step) + std::size_t(k)];
         }
         for (int x = 0; x < image.width; ++x) {
-            pixels[std::size_t(y * image.width + x)] =
+            pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)] =
                 coveragePixel((bits & (0x8000 >> x)) ? 255 : 0);
         }
     }

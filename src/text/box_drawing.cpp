@@ -233,8 +233,10 @@ void drawDashes(Cell& cell, bool horizontal, Weight w, int dashes, int light) {
 // one, a quarter circle round the corner between them with straight ends
 // that run on to the edges, centred on the light lines it joins.
 void drawArc(Cell& cell, bool toRight, bool toBottom, int light) {
-    const double xc = cell.width / 2 - light / 2 + light / 2.0;
-    const double yc = cell.height / 2 - light / 2 + light / 2.0;
+    const Span row = lineSpans(Weight::light, cell.height / 2, light).front();
+    const Span column = lineSpans(Weight::light, cell.width / 2, light).front();
+    const double xc = (column.from + column.to) / 2.0;
+    const double yc = (row.from + row.to) / 2.0;
     // A pixel short of the edges, so that straight ends of whole pixels
     // meet the neighbours' lines.
     const double r = std::max(
@@ -246,8 +248,6 @@ void drawArc(Cell& cell, bool toRight, bool toBottom, int light) {
         bool inQuarter = (toRight ? x <= cx : x >= cx) && (toBottom ? y <= cy : y >= cy);
         return inQuarter && std::abs(std::hypot(x - cx, y - cy) - r) <= half;
     });
-    const Span row = lineSpans(Weight::light, cell.height / 2, light).front();
-    const Span column = lineSpans(Weight::light, cell.width / 2, light).front();
     const int ax = int(std::lround(cx));
     const int ay = int(std::lround(cy));
     if (toRight) {
