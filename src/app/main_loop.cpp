@@ -241,6 +241,12 @@ void runFrame(SDL_Renderer* target) {
     updateWindowTitle();
 }
 
+void visitStart(const std::string& start) {
+    navigationHooks.askForInput = nullptr;
+    visit(start);
+    installWindowHooks();
+}
+
 bool layOutAndRepaint(SDL_Renderer* target) {
     bool laidOut = needsLayout;
     if (laidOut) {
@@ -266,7 +272,7 @@ bool runMainLoop(const std::string& start) {
     if (!start.empty()) {
         runFrame(renderer);
         WaitCursorScope wait;
-        visit(start);
+        visitStart(start);
     }
     while (!quitRequested) {
         runFrame(renderer);

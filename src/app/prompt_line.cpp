@@ -27,11 +27,11 @@ bool skipNextText = false;
 // prompt line anew (a Gemini server asking for input).
 unsigned promptOpenings = 0;
 
-// Enter while a server asks for input: navigates to geminiInputUrl with the
-// prompt text as its query.
-void submitGeminiInput() {
-    std::string url = geminiQueryUrl(geminiInputUrl, promptText);
-    geminiInputUrl.clear();
+// Enter on a server's question: navigates to its address with the prompt
+// text as the query.
+void submitAnswer() {
+    std::string url = geminiQueryUrl(promptQuestionUrl, promptText);
+    promptQuestionUrl.clear();
     {
         WaitCursorScope wait;
         navigate(url);
@@ -56,10 +56,10 @@ void handlePromptKey(const SDL_KeyboardEvent& key) {
             break;
         case SDLK_RETURN: {
             unsigned openings = promptOpenings;
-            if (geminiInputUrl.empty()) {
+            if (promptQuestionUrl.empty()) {
                 submitPrompt();
             } else {
-                submitGeminiInput();
+                submitAnswer();
             }
             if (promptOpenings == openings) {
                 closePrompt();
@@ -129,6 +129,12 @@ void removeLastSequence(std::string& text) {
 void openPrompt(const std::string& text) {
     ++promptOpenings;
     promptText = text;
+    // An ordinary prompt line: a question asked before, open or pending,
+    // gets no answer from it.
+    promptLabel.clear();
+    promptSensitive = false;
+    promptQuestionUrl.clear();
+    pendingQuestion = {};
     promptActive = true;
     promptDirty = true;
     needsRedraw = true;  // the status line gives way to the bar
@@ -143,20 +149,21 @@ void closePrompt() {
     promptText.clear();
     promptLabel.clear();
     promptSensitive = false;
-    geminiInputUrl.clear();
+    promptQuestionUrl.clear();
     promptActive = false;
     needsRedraw = true;  // the bar gives way to the status line
     skipNextText = false;
     endStreaming(*promptFont);
 }
 
-bool askForInput(const std::string& question, bool sensitive) {
+bool askForInput(const std::string& url, const std::string& question, bool sensitive) {
     if (!promptFont) {
         return false;
     }
     openPrompt("");
     promptLabel = question.empty() ? "Input" : question;
     promptSensitive = sensitive;
+    promptQuestionUrl = url;
     return true;
 }
 

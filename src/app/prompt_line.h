@@ -7,7 +7,8 @@
 namespace quillmoss {
 
 // Opens the prompt line with an initial text; the frames after this one run
-// the prompt step.
+// the prompt step. It is an ordinary prompt line, whatever was open before:
+// no question, open or pending (pendingQuestion), gets its text.
 void openPrompt(const std::string& text);
 
 // Empties the text, drops the label, the sensitive flag and a server's
@@ -16,9 +17,9 @@ void closePrompt();
 
 // A Gemini server's question (navigationHooks.askForInput): opens an empty
 // prompt line labelled with the question, or "Input" for none, its text
-// drawn as '*' when sensitive. False, opening nothing, before the window has
-// its fonts.
-bool askForInput(const std::string& question, bool sensitive);
+// drawn as '*' when sensitive, whose Enter sends the text to url as the
+// answer. False, opening nothing, before the window has its fonts.
+bool askForInput(const std::string& url, const std::string& question, bool sensitive);
 
 // One frame while the prompt line is open (the frame of runFrame): edits the
 // text from the events, acts on Enter (answering a server's question when

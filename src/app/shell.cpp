@@ -52,6 +52,7 @@ int focusedLink = initial.focusedLink;
 std::string promptText;
 std::string promptLabel;
 bool promptSensitive;
+std::string promptQuestionUrl;
 std::string programPath;
 
 SDL_Color bgColor = initial.bgColor;
@@ -85,6 +86,7 @@ void resetShellState() {
     promptText.clear();
     promptLabel.clear();
     promptSensitive = false;
+    promptQuestionUrl.clear();
     programPath.clear();
     bgColor = initial.bgColor;
     fgColor = initial.fgColor;

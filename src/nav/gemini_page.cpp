@@ -16,7 +16,7 @@
 
 namespace quillmoss {
 
-std::string geminiInputUrl;
+GeminiQuestion pendingQuestion;
 KnownHost refusedCertificate;
 std::string refusedCertificateUrl;
 
@@ -27,18 +27,35 @@ bool keepLoading() {
     return !transferHook || transferHook();
 }
 
-// Asks the window for the server's question. Without a prompt line to ask
-// in (no window yet) the question is only said.
+bool ask(const GeminiQuestion& question) {
+    return navigationHooks.askForInput &&
+           navigationHooks.askForInput(question.url, question.text, question.sensitive);
+}
+
+// Asks the window for the server's question, or says it and keeps it for a
+// reload when the window does not ask.
 void askForInput(const GeminiResponse& response) {
-    geminiInputUrl = response.url;
-    bool asked = navigationHooks.askForInput &&
-                 navigationHooks.askForInput(response.meta, response.status == 11);
-    if (!asked) {
-        postLoadMessage(geminiFailureMessage(response, response.url) + " (reload to answer)");
+    GeminiQuestion question{response.url, response.meta, response.status == 11};
+    if (!ask(question)) {
+        pendingQuestion = std::move(question);
+        postLoadMessage(geminiFailureMessage(response, pendingQuestion.url) +
+                        " (reload to answer)");
     }
 }
 
 }  // namespace
+
+bool askPendingQuestion() {
+    if (pendingQuestion.url.empty()) {
+        return false;
+    }
+    GeminiQuestion question = std::move(pendingQuestion);
+    pendingQuestion = {};
+    if (!ask(question)) {
+        pendingQuestion = std::move(question);
+    }
+    return true;
+}
 
 std::string geminiQueryUrl(const std::string& url, const std::string& text) {
     // Everything but letters, digits and "-._~" is percent-encoded.

@@ -65,6 +65,7 @@ void enterHistory(const std::string& address) {
 
 // Reads a page file into the page state: openFile without its report.
 bool readPageFile(const std::string& path) {
+    pendingQuestion = {};
     std::error_code error;
     std::filesystem::path fsPath(path);
     if (!std::filesystem::exists(fsPath, error)) {
@@ -94,6 +95,7 @@ bool readPageFile(const std::string& path) {
 }  // namespace
 
 bool loadPage(const std::string& url) {
+    pendingQuestion = {};
     std::string scheme;
     urlScheme(url, scheme);  // the parser lowercases it
     if (scheme == "gemini") {
@@ -138,13 +140,16 @@ LinkDestination linkDestination(const Link& link) {
 }
 
 void reload() {
+    titleChanged = true;
+    if (askPendingQuestion()) {
+        return;
+    }
     std::string url = pageState.url;
     bool loaded = isSupportedUrl(url) ? loadPage(url) : openFile(url);
     if (loaded) {
         newPageStored = true;  // the page may have changed since
         needsLayout = true;
     }
-    titleChanged = true;
 }
 
 bool openFile(const std::string& path) {

@@ -20,7 +20,8 @@ extern FetchFailure lastLoadFailure;
 // through the Gopher fetcher, gemini:// as loadGeminiPage does, everything
 // else through the HTTP fetcher. An HTTP redirect or error page of a known
 // type is stored like any other page. A failure is posted
-// to the message row, except when the user quit during the transfer.
+// to the message row, except when the user quit during the transfer. Any
+// load drops the pending question.
 bool loadPage(const std::string& url);
 
 // Loads a supported address, stores the page being left (with its scroll
@@ -54,7 +55,8 @@ struct LinkDestination {
 LinkDestination linkDestination(const Link& link);
 
 // Loads the current address or file again, keeping the scroll position and
-// the history.
+// the history. While a question is pending, asks it instead
+// (askPendingQuestion).
 void reload();
 
 }  // namespace quillmoss

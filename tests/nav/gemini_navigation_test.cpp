@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/link_focus.h"
+#include "app/main_loop.h"
 #include "app/message_row.h"
 #include "app/page_view.h"
 #include "app/prompt_commands.h"
@@ -104,11 +106,38 @@ GeminiReply capsule(const std::string& request) {
     return {"51 Not found\r\n"};
 }
 
-SDL_Event keyDown(SDL_Keycode key) {
+SDL_Event keyDown(SDL_Keycode key, Uint16 mod = 0) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
     return event;
+}
+
+void pushKey(SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event event = keyDown(key, mod);
+    SDL_PushEvent(&event);
+}
+
+void pushText(char c) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.text[0] = c;
+    SDL_PushEvent(&event);
+}
+
+// Each character as a person types it: its key, then its text.
+void typeKeys(const std::string& text) {
+    for (char c : text) {
+        pushKey(SDL_Keycode(c));
+        pushText(c);
+    }
+}
+
+std::size_t requestsHolding(const std::vector<std::string>& requests, const std::string& text) {
+    return std::size_t(std::count_if(requests.begin(), requests.end(), [&](const std::string& r) {
+        return r.find(text) != std::string::npos;
+    }));
 }
 
 // Every test gets a known hosts store and a download folder of its own, and
@@ -198,7 +227,7 @@ TEST_F(GeminiNavigation, InputOpensThePromptWithTheServersQuestion) {
     EXPECT_EQ(history.current, 2u);
     EXPECT_FALSE(promptActive);
     EXPECT_EQ(promptLabel, "");
-    EXPECT_TRUE(geminiInputUrl.empty());
+    EXPECT_TRUE(promptQuestionUrl.empty());
 }
 
 TEST_F(GeminiNavigation, AnAnswerMayBeAskedForAgain) {
@@ -234,6 +263,86 @@ TEST_F(GeminiNavigation, SensitiveInputIsFlaggedAndEscapeCancelsIt) {
     handlePromptEvent(keyDown(SDLK_RETURN));
     EXPECT_EQ(maxColumns, 40);
     EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// A question of the start address is only said: what the user types next
+// is no answer, and reload asks the question.
+TEST_F(GeminiNavigation, AStartAddressQuestionIsAskedOnlyByReload) {
+    visitStart(server.url("/ask"));
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(statusMessage, "Input requested: 10 Your name? (reload to answer)");
+
+    // 'g' and another address, typed in one go, open that address.
+    typeKeys("g" + server.url("/page.gmi"));
+    pushKey(SDLK_RETURN);
+    runBrowsingFrame();
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(pageState.url, server.url("/page.gmi"));
+    EXPECT_THAT(server.requests(), ElementsAre(server.url("/ask"), server.url("/page.gmi")));
+    // The question went with that prompt line: reload loads the page again.
+    typeKeys("r");
+    runBrowsingFrame();
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(server.requests().back(), server.url("/page.gmi"));
+
+    // Reload asks what was said, and the key's own 'r' is no part of the
+    // answer.
+    visitStart(server.url("/ask"));
+    typeKeys("r");
+    runBrowsingFrame();
+    EXPECT_TRUE(promptActive);
+    EXPECT_EQ(promptLabel, "Your name?");
+    EXPECT_EQ(promptText, "");
+    EXPECT_EQ(server.requests().size(), 4u);
+    typeKeys("Ann");
+    pushKey(SDLK_RETURN);
+    runBrowsingFrame();
+    EXPECT_EQ(server.requests().back(), server.url("/ask?Ann"));
+    EXPECT_EQ(pageState.body, "Hello Ann");
+}
+
+// Any other prompt line drops a question that was said: neither it nor a
+// reload after it answers.
+TEST_F(GeminiNavigation, EveryOtherPromptLineDropsAPendingQuestion) {
+    showFirstPage();
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        Uint16 mod;
+        const char* text;  // sent after the key; empty for none
+    } cases[] = {
+        {"g", SDLK_g, 0, "g"},
+        {"F6", SDLK_F6, 0, ""},
+        {":", SDLK_SEMICOLON, 0, ":"},
+        {"/", SDLK_SLASH, 0, "/"},
+        {"Ctrl+f", SDLK_f, KMOD_LCTRL, ""},
+        {"Ctrl+d", SDLK_d, KMOD_LCTRL, ""},
+        {"F3", SDLK_F3, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        visitStart(server.url("/ask"));
+        ASSERT_FALSE(pendingQuestion.url.empty());
+        pushKey(c.key, c.mod);
+        if (*c.text) {
+            pushText(c.text[0]);
+        }
+        typeKeys("x");
+        runBrowsingFrame();
+        EXPECT_TRUE(promptActive);
+        EXPECT_EQ(promptLabel, "");
+        EXPECT_TRUE(promptQuestionUrl.empty());
+        EXPECT_TRUE(pendingQuestion.url.empty());
+        std::size_t asked = server.requests().size();
+        closePrompt();
+        typeKeys("r");
+        runBrowsingFrame();
+        EXPECT_FALSE(promptActive);
+        EXPECT_EQ(server.requests().size(), asked + 1);
+        EXPECT_EQ(server.requests().back(), server.url("/page.gmi"));
+    }
+    EXPECT_EQ(requestsHolding(server.requests(), "?"), 0u);
 }
 
 TEST_F(GeminiNavigation, RedirectsAreFollowedUpToFiveInARow) {

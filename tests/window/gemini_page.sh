@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Gemini in a real X window (Xvfb): a page of a loopback Gemini server, a
 # link followed from it with the keyboard, and back again, read through the
-# window title; a certificate store that cannot be read, and one that is a
-# link. The store lives in the test's own folder.
+# window title; a question of the start address, typed at real speed; a
+# certificate store that cannot be read, and one that is a link. The store
+# lives in the test's own folder.
 #   gemini_page.sh BROWSER GEMINI-SERVE-DIRECTORY
 set -euo pipefail
 browser=$(realpath "$1")
@@ -42,6 +43,53 @@ wait_for_title "First capsule page"
 
 # The server's certificate was stored on first use.
 grep -q "^127.0.0.1:$port " "$XDG_DATA_HOME/quillmoss/known_hosts" || fail "no known host stored"
+stop_browser
+
+# Waits up to 5 s for standard error to hold the line $1.
+wait_for_said() {
+  for _ in $(seq 50); do
+    grep -qxF "$1" "$work/err.txt" && return 0
+    sleep 0.1
+  done
+  fail "not said: '$1' ($(tail -1 "$work/err.txt"))"
+}
+
+# How many times the server was asked for $1 (its log holds the port, then
+# each request line).
+requests_for() { tail -n +2 "$work/capsule.log" | grep -cxF "$1" || true; }
+
+# Waits up to 5 s for the server to have been asked for $1 $2 times.
+wait_for_requests() {
+  for _ in $(seq 50); do
+    [ "$(requests_for "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "asked for $1 $(requests_for "$1") times, not $2"
+}
+
+# A question of the start address is said, not asked: 'g' and another
+# address, typed right after it, open that address, and the server never
+# gets them as an answer.
+printf '10 Your name?\r\n' >"$work/capsule/ask.reply"
+printf '20 text/plain\r\nHello Ann\n' >"$work/capsule/ask.reply?Ann"
+ask="gemini://127.0.0.1:$port/ask.reply"
+start_browser "$ask"
+wait_for_said "Input requested: 10 Your name? (reload to answer)"
+xdotool type --delay 1 "g$first"
+xdotool key Return
+wait_for_title "First capsule page"
+if tail -n +2 "$work/capsule.log" | grep -F '?'; then
+  fail "typed text went to the server as an answer"
+fi
+stop_browser
+
+# Reload asks it; its key's 'r' is no part of the answer.
+start_browser "$ask"
+wait_for_said "Input requested: 10 Your name? (reload to answer)"
+xdotool type --delay 1 "rAnn"
+xdotool key Return
+wait_for_title "$ask?Ann"
+wait_for_requests "$ask?Ann" 1
 stop_browser
 
 # A store that cannot be read checks nothing: the page is refused, and the
