@@ -214,11 +214,8 @@ void dispatchEvent(const SDL_Event& event) {
         handlePromptEvent(event);
         return;
     }
+    noteBrowsingEvent(event);
     handleBrowsingEvent(event);
-    if (promptActive && event.type == SDL_KEYDOWN) {
-        // The key's own text follows it and is no part of the prompt.
-        skipTextOfOpeningKey();
-    }
 }
 
 void runFrame(SDL_Renderer* target) {

@@ -21,7 +21,8 @@ namespace {
 constexpr std::size_t maxTextInputBytes = 32;
 constexpr std::size_t maxPasteBytes = 255;
 
-bool skipNextText = false;
+// The browsing frame's last event was a key whose text has not come yet.
+bool keyTextDue = false;
 
 // Counts the openings, so that Enter knows whether what it ran opened the
 // prompt line anew (a Gemini server asking for input).
@@ -37,6 +38,13 @@ void submitAnswer() {
         navigate(url);
     }
     titleChanged = true;
+}
+
+// Whether a key sends a text: a character key without Ctrl, which makes a
+// control character of it, for which no text is sent.
+bool typesText(const SDL_Keysym& key) {
+    return (key.mod & KMOD_CTRL) == 0 && (key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym >= ' ' &&
+           key.sym != SDLK_DELETE;
 }
 
 void paste() {
@@ -93,12 +101,11 @@ void handlePromptEvent(const SDL_Event& event) {
             handleWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
-            skipNextText = false;
             handlePromptKey(event.key);
             break;
         case SDL_TEXTINPUT:
-            if (skipNextText) {
-                skipNextText = false;
+            if (keyTextDue) {
+                keyTextDue = false;  // the opening key's own
                 break;
             }
             promptText.append(event.text.text, strnlen(event.text.text, maxTextInputBytes));
@@ -113,8 +120,12 @@ void handlePromptEvent(const SDL_Event& event) {
     }
 }
 
-void skipTextOfOpeningKey() {
-    skipNextText = true;
+void noteBrowsingEvent(const SDL_Event& event) {
+    keyTextDue = event.type == SDL_KEYDOWN && typesText(event.key.keysym);
+}
+
+void noteTextTaken() {
+    keyTextDue = false;
 }
 
 void removeLastSequence(std::string& text) {
@@ -138,7 +149,6 @@ void openPrompt(const std::string& text) {
     promptActive = true;
     promptDirty = true;
     needsRedraw = true;  // the status line gives way to the bar
-    skipNextText = false;
     // A streaming prompt font reads its file anew for every opening.
     if (promptFont->kind == AtlasKind::Streaming && !promptFont->streaming) {
         beginStreaming(*promptFont);
@@ -152,7 +162,7 @@ void closePrompt() {
     promptQuestionUrl.clear();
     promptActive = false;
     needsRedraw = true;  // the bar gives way to the status line
-    skipNextText = false;
+    keyTextDue = false;
     endStreaming(*promptFont);
 }
 

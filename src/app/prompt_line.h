@@ -30,9 +30,15 @@ void runPromptStep(SDL_Renderer* target);
 // Handles one event while the prompt line is open.
 void handlePromptEvent(const SDL_Event& event);
 
-// The key that opened the prompt line also sends its text: the next text
-// input is dropped unless another key comes first.
-void skipTextOfOpeningKey();
+// A key's text comes behind the key, at times frames later and after other
+// keys (an input method sends it once it has seen the key). The text of a
+// key the browsing frame took belongs to that frame, even when the key
+// opened the prompt line. noteBrowsingEvent, before the frame acts on an
+// event, marks the text due when the event is a key that types any;
+// noteTextTaken says that a text came elsewhere (to the load pump, which
+// drops it). A prompt line drops a due text when it comes.
+void noteBrowsingEvent(const SDL_Event& event);
+void noteTextTaken();
 
 // Removes the last UTF-8 sequence of the text: its continuation bytes and
 // then its lead byte.

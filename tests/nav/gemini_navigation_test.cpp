@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/link_focus.h"
+#include "app/load_pump.h"
 #include "app/main_loop.h"
 #include "app/message_row.h"
 #include "app/page_view.h"
@@ -61,6 +62,9 @@ GeminiReply capsule(const std::string& request) {
     }
     if (path == "/secret") {
         return {"11\r\n"};
+    }
+    if (path == "/asking.gmi") {
+        return {"20 text/gemini\r\n# Asking\n=> ask Your name\n"};
     }
     if (path == "/r/0") {
         return {"20 text/gemini\r\n# Arrived\n"};
@@ -343,6 +347,22 @@ TEST_F(GeminiNavigation, EveryOtherPromptLineDropsAPendingQuestion) {
         EXPECT_EQ(server.requests().back(), server.url("/page.gmi"));
     }
     EXPECT_EQ(requestsHolding(server.requests(), "?"), 0u);
+}
+
+// A key that loads a question has its text taken by the load: the first key
+// typed into the question is kept.
+TEST_F(GeminiNavigation, TheTextOfAKeyThatLoadedAQuestionIsNotTheAnswer) {
+    transferHook = keepWindowAlive;
+    ASSERT_TRUE(navigate(server.url("/asking.gmi")));
+    runBrowsingFrame();
+    focusedLink = 0;
+    typeKeys("l");  // follows the focused link
+    runBrowsingFrame();
+    ASSERT_TRUE(promptActive);
+    EXPECT_EQ(promptLabel, "Your name?");
+    typeKeys("lu");
+    runBrowsingFrame();
+    EXPECT_EQ(promptText, "lu");
 }
 
 TEST_F(GeminiNavigation, RedirectsAreFollowedUpToFiveInARow) {
