@@ -29,13 +29,14 @@ bool keyTextDue = false;
 unsigned promptOpenings = 0;
 
 // Enter on a server's question: navigates to its address with the prompt
-// text as the query.
+// text as the query, marked as a sensitive answer when it was asked so.
 void submitAnswer() {
     std::string url = geminiQueryUrl(promptQuestionUrl, promptText);
+    bool sensitive = promptSensitive;
     promptQuestionUrl.clear();
     {
         WaitCursorScope wait;
-        navigate(url);
+        navigate(url, sensitive);
     }
     titleChanged = true;
 }

@@ -38,8 +38,10 @@ extern std::string refusedCertificateUrl;
 // keeps the page and returns false: an answer asking for input asks the
 // window for the input (navigationHooks.askForInput, 11 being sensitive), or
 // makes it the pending question when it cannot ask; a failure or another
-// answer is said in the message row.
-bool loadGeminiPage(const std::string& url);
+// answer is said in the message row. With sensitiveQuery the query of url is
+// the answer to a sensitive question: the page is marked so, and no message
+// and no address kept for ":trust" holds the query.
+bool loadGeminiPage(const std::string& url, bool sensitiveQuery);
 
 // url with text, percent-encoded, as its query in place of any query and
 // fragment it had.

@@ -15,6 +15,7 @@
 #include "app/main_loop.h"
 #include "app/message_row.h"
 #include "app/page_view.h"
+#include "app/painter.h"
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"
@@ -65,6 +66,20 @@ GeminiReply capsule(const std::string& request) {
     }
     if (path == "/asking.gmi") {
         return {"20 text/gemini\r\n# Asking\n=> ask Your name\n"};
+    }
+    // A sensitive answer carried along by a redirect, and one answered by a
+    // failure that names the address.
+    if (path == "/locked" || path == "/badge") {
+        return {"11 PIN?\r\n"};
+    }
+    if (path.starts_with("/locked?")) {
+        return {"31 /unlocked" + path.substr(7) + "\r\n"};
+    }
+    if (path.starts_with("/unlocked?")) {
+        return {"20 text/gemini\r\n# Unlocked\n"};
+    }
+    if (path.starts_with("/badge?")) {
+        return {"60 Certificate required\r\n"};
     }
     if (path == "/r/0") {
         return {"20 text/gemini\r\n# Arrived\n"};
@@ -136,6 +151,19 @@ void typeKeys(const std::string& text) {
         pushKey(SDL_Keycode(c));
         pushText(c);
     }
+}
+
+std::string clipboard() {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+// The bottom row of the canvas, where the status line is.
+std::vector<Uint32> statusRow(const test::OffscreenCanvas& canvas) {
+    std::vector<Uint32> all = canvas.pixels();
+    return {all.end() - std::ptrdiff_t(windowWidth) * cellHeight, all.end()};
 }
 
 std::size_t requestsHolding(const std::vector<std::string>& requests, const std::string& text) {
@@ -363,6 +391,96 @@ TEST_F(GeminiNavigation, TheTextOfAKeyThatLoadedAQuestionIsNotTheAnswer) {
     typeKeys("lu");
     runBrowsingFrame();
     EXPECT_EQ(promptText, "lu");
+}
+
+// The page an answer to a sensitive question brings keeps the answer for a
+// reload only.
+TEST_F(GeminiNavigation, ASensitiveAnswerIsKeptOnlyForReload) {
+    showFirstPage();
+    ASSERT_FALSE(navigate(server.url("/secret")));
+    ASSERT_TRUE(promptSensitive);
+    promptText = "hunter2";
+    handlePromptEvent(keyDown(SDLK_RETURN));
+    const std::string secret = server.url("/secret?hunter2");
+    const std::string shown = server.url("/secret");
+    EXPECT_EQ(server.requests().back(), secret);
+    EXPECT_EQ(pageState.url, secret);
+    EXPECT_TRUE(pageState.sensitiveQuery);
+    EXPECT_TRUE(isPrivateAddress(pageState));
+
+    // The title (the page has none of its own), the status line, the history,
+    // ":copy url" and the links of the page go by the shown address.
+    auto expectShown = [&] {
+        runBrowsingFrame();
+        EXPECT_EQ(docUrl, shown);
+        EXPECT_EQ(SDL_GetWindowTitle(mainWindow), shown);
+        std::vector<Uint32> drawn = statusRow(canvas);
+        paintStatusLine({0, 0}, shown);
+        EXPECT_EQ(drawn, statusRow(canvas));
+        EXPECT_EQ(history.slots[history.current].url, shown);
+        runCommand("copy url");
+        EXPECT_EQ(clipboard(), shown);
+        Link toPart;
+        toPart.target = "#part";
+        EXPECT_EQ(linkDestination(toPart).address, shown + "#part");
+    };
+    expectShown();
+
+    // Reload sends the answer again; the page stays what it was.
+    reload();
+    EXPECT_EQ(server.requests().back(), secret);
+    EXPECT_TRUE(pageState.sensitiveQuery);
+    expectShown();
+
+    // The page left is kept under the shown address: coming back asks again.
+    ASSERT_TRUE(navigate(server.url("/next.gmi")));
+    EXPECT_EQ(history.slots[2].url, shown);
+    goBack();
+    EXPECT_EQ(server.requests().back(), shown);
+    EXPECT_TRUE(promptActive);
+    EXPECT_TRUE(promptSensitive);
+    EXPECT_EQ(requestsHolding(server.requests(), "hunter2"), 2u);
+}
+
+// What is said of a load after a sensitive answer, and what ":trust" keeps of
+// it, holds no answer, even one the server carries along.
+TEST_F(GeminiNavigation, MessagesAfterASensitiveAnswerLeaveItOut) {
+    showFirstPage();
+    struct Case {
+        const char* path;
+        std::string message;
+    } cases[] = {
+        {"/locked", "Redirected to " + server.url("/unlocked")},
+        {"/badge", "Client certificates are not supported: " + server.url("/badge")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_FALSE(navigate(server.url(c.path)));
+        promptText = "1234";
+        handlePromptEvent(keyDown(SDLK_RETURN));
+        EXPECT_EQ(requestsHolding(server.requests(), std::string(c.path) + "?1234"), 1u);
+        EXPECT_EQ(statusMessage, c.message);
+    }
+    // The redirected answer's page, which the failure after it kept.
+    EXPECT_EQ(pageState.url, server.url("/unlocked?1234"));
+    EXPECT_TRUE(pageState.sensitiveQuery);
+    EXPECT_EQ(shownAddress(pageState), server.url("/unlocked"));
+    EXPECT_EQ(history.slots[history.current].url, server.url("/unlocked"));
+
+    // A changed certificate refuses the answer before it is sent; ":trust"
+    // asks the question anew.
+    ASSERT_FALSE(navigate(server.url("/locked")));
+    ASSERT_TRUE(promptSensitive);
+    TlsIdentity other;
+    ASSERT_TRUE(other.ok());
+    server.present(other);
+    promptText = "5678";
+    handlePromptEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(refusedCertificateUrl, server.url("/locked"));
+    runCommand("trust");
+    EXPECT_TRUE(promptActive);
+    EXPECT_EQ(promptLabel, "PIN?");
+    EXPECT_EQ(requestsHolding(server.requests(), "5678"), 0u);
 }
 
 TEST_F(GeminiNavigation, RedirectsAreFollowedUpToFiveInARow) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Gemini in a real X window (Xvfb): a page of a loopback Gemini server, a
 # link followed from it with the keyboard, and back again, read through the
-# window title; a question of the start address, typed at real speed; a
-# certificate store that cannot be read, and one that is a link. The store
-# lives in the test's own folder.
+# window title; a question of the start address and a sensitive one, typed
+# at real speed; a certificate store that cannot be read, and one that is a
+# link. The store lives in the test's own folder.
 #   gemini_page.sh BROWSER GEMINI-SERVE-DIRECTORY
 set -euo pipefail
 browser=$(realpath "$1")
 serve=$(realpath "$2")
 source "$(dirname "$0")/lib.sh"
+command -v xclip >/dev/null || fail "missing xclip (run tools/install-deps)"
 
 mkdir "$work/capsule"
 printf '# First capsule page\n=> second.gmi The second page\n' >"$work/capsule/first.gmi"
@@ -67,6 +68,17 @@ wait_for_requests() {
   fail "asked for $1 $(requests_for "$1") times, not $2"
 }
 
+# Waits up to 5 s for the prompt bar's caret, a whole filled cell, in column $1.
+wait_for_caret() {
+  local x=$(($1 * 8 + 4))
+  for _ in $(seq 50); do
+    shoot
+    [ "$(pixel $x 1)" = "255 255 255" ] && [ "$(pixel $x 14)" = "255 255 255" ] && return 0
+    sleep 0.1
+  done
+  fail "no caret in column $1"
+}
+
 # A question of the start address is said, not asked: 'g' and another
 # address, typed right after it, open that address, and the server never
 # gets them as an answer.
@@ -90,6 +102,33 @@ xdotool type --delay 1 "rAnn"
 xdotool key Return
 wait_for_title "$ask?Ann"
 wait_for_requests "$ask?Ann" 1
+
+# The answer to a sensitive question goes to the server and to a reload
+# only: the title, the status line and ":copy url" leave it out.
+printf '11 Password?\r\n' >"$work/capsule/secret.reply"
+printf '20 text/plain\r\nWelcome\n' >"$work/capsule/secret.reply?hunter2"
+secret="gemini://127.0.0.1:$port/secret.reply"
+xdotool type --delay 1 "g$secret"
+xdotool key Return
+wait_for_requests "$secret" 1
+wait_for_caret 10  # after "Password? "
+xdotool type --delay 1 "hunter2"
+xdotool key Return
+wait_for_title "$secret"
+wait_for_requests "$secret?hunter2" 1
+shoot
+[ "$(max_red 8x16+0+464)" = "255" ] || fail "no address in the status line"
+[ "$(max_red "64x16+$((${#secret} * 8))+464")" = "0" ] || fail "the status line shows more than $secret"
+xdotool type --delay 1 ":copy url"
+xdotool key Return
+for _ in $(seq 50); do
+  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$secret" ] && break
+  sleep 0.1
+done
+[ "$(xclip -o -selection clipboard)" = "$secret" ] || fail "copied: $(xclip -o -selection clipboard)"
+xdotool key r
+wait_for_requests "$secret?hunter2" 2
+wait_for_title "$secret"
 stop_browser
 
 # A store that cannot be read checks nothing: the page is refused, and the
