@@ -19,15 +19,6 @@ first="gemini://127.0.0.1:$port/first.gmi"
 
 title() { xdotool getwindowname "$wid"; }
 
-# Waits up to 5 s for the window title to become $1.
-wait_for_title() {
-  for _ in $(seq 50); do
-    [ "$(title)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "title: '$(title)', not '$1'"
-}
-
 start_browser "$first"
 wait_for_title "First capsule page"
 # The link row is drawn on the link colour.

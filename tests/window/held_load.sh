@@ -69,6 +69,7 @@ page_difference() {
 }
 
 start_browser "$page"
+wait_for_title "$page"
 shoot
 cp "$work/shot.png" "$work/before.png"
 # No link is focused: the status line shows the page's path.
