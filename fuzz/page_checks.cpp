@@ -53,7 +53,7 @@ void checkInstalledPage() {
     FUZZ_CHECK(!needsLayout && needsRedraw);
     FUZZ_CHECK(layoutWidth >= 0 && layoutWidth <= viewportWidth);
     FUZZ_CHECK(focusedLink == -1 && findStart == noMatch && findEnd == noMatch);
-    FUZZ_CHECK(docUrl == pageState.url);
+    FUZZ_CHECK(docUrl == shownAddress(pageState));
     FUZZ_CHECK(!docTitle.empty() || pageState.url.empty());
     FUZZ_CHECK(scrollY >= 0);  // a row of the page, or the top
     LayoutFunction layout = chooseLayout(pageState.contentType, pageState.url);

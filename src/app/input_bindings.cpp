@@ -98,14 +98,14 @@ void followOrForward(bool newWindow) {
 
 void copyFocusedLink() {
     if (const Link* link = focusedLinkOrNull()) {
-        SDL_SetClipboardText(resolveUrl(link->target, pageState.url).c_str());
+        SDL_SetClipboardText(resolveUrl(link->target, shownAddress(pageState)).c_str());
     }
 }
 
 void prepareDownload(bool andOpen) {
     std::string text = andOpen ? ":dlopen " : ":dl ";
     if (const Link* link = focusedLinkOrNull()) {
-        text += resolveUrl(link->target, pageState.url);
+        text += resolveUrl(link->target, shownAddress(pageState));
     }
     openPrompt(text);
 }
@@ -293,7 +293,8 @@ void handleMouseButtonUp(const SDL_MouseButtonEvent& event) {
             }
             if (event.button == SDL_BUTTON_LEFT) {
                 followFocusedLink(false);
-            } else if (std::string url = resolveUrl(link->target, pageState.url); !url.empty()) {
+            } else if (std::string url = resolveUrl(link->target, shownAddress(pageState));
+                       !url.empty()) {
                 SDL_SetClipboardText(url.c_str());
             }
             break;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "app/main_loop.h"
+#include "app/prompt_line.h"
 #include "app/shell.h"
 
 namespace quillmoss {
@@ -20,6 +21,9 @@ bool keepWindowAlive() {
                 break;
             case SDL_KEYDOWN:
                 keepGoing = event.key.keysym.sym != SDLK_ESCAPE;
+                break;
+            case SDL_TEXTINPUT:
+                noteTextTaken();  // the key that started the load may have sent it
                 break;
             case SDL_WINDOWEVENT:
                 handleWindowEvent(event.window);

@@ -253,11 +253,8 @@ void dispatchEvent(const SDL_Event& event) {
         handlePromptEvent(event);
         return;
     }
+    noteBrowsingEvent(event);
     handleBrowsingEvent(event);
-    if (promptActive && event.type == SDL_KEYDOWN) {
-        // The key's own text follows it and is no part of the prompt.
-        skipTextOfOpeningKey();
-    }
 }
 
 void runFrame(SDL_Renderer* target) {
@@ -278,6 +275,12 @@ void runFrame(SDL_Renderer* target) {
         titleChanged = true;  // every installed page names the window
     }
     updateWindowTitle();
+}
+
+void visitStart(const std::string& start) {
+    navigationHooks.askForInput = nullptr;
+    visit(start);
+    installWindowHooks();
 }
 
 bool layOutAndRepaint(SDL_Renderer* target) {
@@ -305,7 +308,7 @@ bool runMainLoop(const std::string& start) {
     if (!start.empty()) {
         runFrame(renderer);
         WaitCursorScope wait;
-        visit(start);
+        visitStart(start);
     }
     while (!quitRequested) {
         runFrame(renderer);

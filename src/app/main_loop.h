@@ -23,6 +23,12 @@ inline constexpr int defaultRows = 30;
 // window or its renderer cannot be made.
 bool runMainLoop(const std::string& start);
 
+// Shows the start address or file as visit does, except that a question the
+// address asks is only said (reload asks it): nobody typed the address into
+// this window, so what the user types next, such as another address, must
+// not become its answer.
+void visitStart(const std::string& start);
+
 // Replaces each colour that the settings set, made opaque.
 void applyColors();
 

@@ -101,7 +101,8 @@ void installDocument() {
     // A new page scrolls to its fragment, and the fonts may add its glyphs
     // at its first paint; laying the same page out again (zoom, ":page", full
     // screen) keeps the rows being read.
-    bool newPage = newPageStored || docUrl != pageState.url;
+    std::string address = shownAddress(pageState);
+    bool newPage = newPageStored || docUrl != address;
     if (newPageStored) {
         newPageStored = false;
         glyphCheckPending = true;
@@ -109,7 +110,9 @@ void installDocument() {
     layoutWidth = fittedLayoutWidth();
     installedCell = viewCell();
     resetView();
-    installPage(chooseLayout(pageState.contentType, pageState.url), pageState.body, pageState.url,
+    // The document goes by the shown address: the status line, the title of
+    // a page without one and the history take it from there.
+    installPage(chooseLayout(pageState.contentType, pageState.url), pageState.body, address,
                 {0, 0, layoutWidth, layoutHeight}, installedCell);
     if (newPage) {
         scrollToFragment();

@@ -108,7 +108,7 @@ void runCommand(const std::string& command) {
     } else if (c == "trust") {
         trustRefusedCertificate();
     } else if (c == "copy url") {
-        SDL_SetClipboardText(pageState.url.c_str());
+        SDL_SetClipboardText(shownAddress(pageState).c_str());
     } else if (c.starts_with("dl ")) {
         startDownloadJob(downloadThread, command.substr(3));
     } else if (c.starts_with("dlopen ")) {

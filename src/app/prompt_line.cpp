@@ -21,22 +21,31 @@ namespace {
 constexpr std::size_t maxTextInputBytes = 32;
 constexpr std::size_t maxPasteBytes = 255;
 
-bool skipNextText = false;
+// The browsing frame's last event was a key whose text has not come yet.
+bool keyTextDue = false;
 
 // Counts the openings, so that Enter knows whether what it ran opened the
 // prompt line anew (a Gemini server asking for input).
 unsigned promptOpenings = 0;
 
-// Enter while a server asks for input: navigates to geminiInputUrl with the
-// prompt text as its query.
-void submitGeminiInput() {
-    std::string url = geminiQueryUrl(geminiInputUrl, promptText);
-    geminiInputUrl.clear();
+// Enter on a server's question: navigates to its address with the prompt
+// text as the query, marked as a sensitive answer when it was asked so.
+void submitAnswer() {
+    std::string url = geminiQueryUrl(promptQuestionUrl, promptText);
+    bool sensitive = promptSensitive;
+    promptQuestionUrl.clear();
     {
         WaitCursorScope wait;
-        navigate(url);
+        navigate(url, sensitive);
     }
     titleChanged = true;
+}
+
+// Whether a key sends a text: a character key without Ctrl, which makes a
+// control character of it, for which no text is sent.
+bool typesText(const SDL_Keysym& key) {
+    return (key.mod & KMOD_CTRL) == 0 && (key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym >= ' ' &&
+           key.sym != SDLK_DELETE;
 }
 
 void paste() {
@@ -56,10 +65,10 @@ void handlePromptKey(const SDL_KeyboardEvent& key) {
             break;
         case SDLK_RETURN: {
             unsigned openings = promptOpenings;
-            if (geminiInputUrl.empty()) {
+            if (promptQuestionUrl.empty()) {
                 submitPrompt();
             } else {
-                submitGeminiInput();
+                submitAnswer();
             }
             if (promptOpenings == openings) {
                 closePrompt();
@@ -93,12 +102,11 @@ void handlePromptEvent(const SDL_Event& event) {
             handleWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
-            skipNextText = false;
             handlePromptKey(event.key);
             break;
         case SDL_TEXTINPUT:
-            if (skipNextText) {
-                skipNextText = false;
+            if (keyTextDue) {
+                keyTextDue = false;  // the opening key's own
                 break;
             }
             promptText.append(event.text.text, strnlen(event.text.text, maxTextInputBytes));
@@ -113,8 +121,12 @@ void handlePromptEvent(const SDL_Event& event) {
     }
 }
 
-void skipTextOfOpeningKey() {
-    skipNextText = true;
+void noteBrowsingEvent(const SDL_Event& event) {
+    keyTextDue = event.type == SDL_KEYDOWN && typesText(event.key.keysym);
+}
+
+void noteTextTaken() {
+    keyTextDue = false;
 }
 
 void removeLastSequence(std::string& text) {
@@ -129,10 +141,15 @@ void removeLastSequence(std::string& text) {
 void openPrompt(const std::string& text) {
     ++promptOpenings;
     promptText = text;
+    // An ordinary prompt line: a question asked before, open or pending,
+    // gets no answer from it.
+    promptLabel.clear();
+    promptSensitive = false;
+    promptQuestionUrl.clear();
+    pendingQuestion = {};
     promptActive = true;
     promptDirty = true;
     needsRedraw = true;  // the status line gives way to the bar
-    skipNextText = false;
     // A streaming prompt font reads its file anew for every opening.
     if (promptFont->kind == AtlasKind::Streaming && !promptFont->streaming) {
         beginStreaming(*promptFont);
@@ -143,20 +160,21 @@ void closePrompt() {
     promptText.clear();
     promptLabel.clear();
     promptSensitive = false;
-    geminiInputUrl.clear();
+    promptQuestionUrl.clear();
     promptActive = false;
     needsRedraw = true;  // the bar gives way to the status line
-    skipNextText = false;
+    keyTextDue = false;
     endStreaming(*promptFont);
 }
 
-bool askForInput(const std::string& question, bool sensitive) {
+bool askForInput(const std::string& url, const std::string& question, bool sensitive) {
     if (!promptFont) {
         return false;
     }
     openPrompt("");
     promptLabel = question.empty() ? "Input" : question;
     promptSensitive = sensitive;
+    promptQuestionUrl = url;
     return true;
 }
 

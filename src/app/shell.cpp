@@ -58,6 +58,7 @@ int focusedLink = initial.focusedLink;
 std::string promptText;
 std::string promptLabel;
 bool promptSensitive;
+std::string promptQuestionUrl;
 std::string programPath;
 
 SDL_Color bgColor = initial.bgColor;
@@ -104,6 +105,7 @@ void resetShellState() {
     promptText.clear();
     promptLabel.clear();
     promptSensitive = false;
+    promptQuestionUrl.clear();
     programPath.clear();
     bgColor = initial.bgColor;
     fgColor = initial.fgColor;

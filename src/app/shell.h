@@ -44,6 +44,10 @@ extern std::string promptText;  // UTF-8 text of the prompt line
 // server asking for something sensitive).
 extern std::string promptLabel;
 extern bool promptSensitive;
+// The address whose question the prompt line asks: Enter sends the text
+// there as the answer. Empty for every other prompt line, whose text never
+// goes to a server as an answer.
+extern std::string promptQuestionUrl;
 extern std::string programPath;
 
 extern SDL_Color bgColor;

@@ -16,7 +16,7 @@
 
 namespace quillmoss {
 
-std::string geminiInputUrl;
+GeminiQuestion pendingQuestion;
 KnownHost refusedCertificate;
 std::string refusedCertificateUrl;
 
@@ -27,18 +27,38 @@ bool keepLoading() {
     return !transferHook || transferHook();
 }
 
-// Asks the window for the server's question. Without a prompt line to ask
-// in (no window yet) the question is only said.
-void askForInput(const GeminiResponse& response) {
-    geminiInputUrl = response.url;
-    bool asked = navigationHooks.askForInput &&
-                 navigationHooks.askForInput(response.meta, response.status == 11);
-    if (!asked) {
-        postLoadMessage(geminiFailureMessage(response, response.url) + " (reload to answer)");
+bool ask(const GeminiQuestion& question) {
+    return navigationHooks.askForInput &&
+           navigationHooks.askForInput(question.url, question.text, question.sensitive);
+}
+
+// Asks the window for the server's question, or says it and keeps it for a
+// reload when the window does not ask.
+void askForInput(const GeminiResponse& response, bool sensitiveQuery) {
+    // A question that follows a sensitive answer goes to the same address;
+    // the answer given is of no use to the next one.
+    GeminiQuestion question{sensitiveQuery ? withoutQuery(response.url) : response.url,
+                            response.meta, response.status == 11};
+    if (!ask(question)) {
+        pendingQuestion = std::move(question);
+        postLoadMessage(geminiFailureMessage(response, pendingQuestion.url) +
+                        " (reload to answer)");
     }
 }
 
 }  // namespace
+
+bool askPendingQuestion() {
+    if (pendingQuestion.url.empty()) {
+        return false;
+    }
+    GeminiQuestion question = std::move(pendingQuestion);
+    pendingQuestion = {};
+    if (!ask(question)) {
+        pendingQuestion = std::move(question);
+    }
+    return true;
+}
 
 std::string geminiQueryUrl(const std::string& url, const std::string& text) {
     // Everything but letters, digits and "-._~" is percent-encoded.
@@ -50,13 +70,16 @@ std::string geminiQueryUrl(const std::string& url, const std::string& text) {
     return query;
 }
 
-bool loadGeminiPage(const std::string& url) {
+bool loadGeminiPage(const std::string& url, bool sensitiveQuery) {
+    // What a message or ":trust" may hold of the address asked for.
+    std::string said = sensitiveQuery ? withoutQuery(url) : url;
     bool redirected = false;
     GeminiResponse response = fetchGeminiFollowing(
         url, keepLoading,
-        [&redirected](const std::string& target) {
+        [&redirected, sensitiveQuery](const std::string& target) {
             redirected = true;
-            postLoadMessage("Redirected to " + target);
+            // A server may carry the answer along to where it redirects.
+            postLoadMessage("Redirected to " + (sensitiveQuery ? withoutQuery(target) : target));
         },
         geminiTransferLimits(maxPageBytes));
     // What arrived for the hook since its last call belongs to the wait too.
@@ -67,7 +90,8 @@ bool loadGeminiPage(const std::string& url) {
     lastLoadFailure = fetchFailureOf(response.failure);
     if (response.failure == GeminiFailure::certificateChanged) {
         refusedCertificate = response.certificate;
-        refusedCertificateUrl = url;
+        // Trusting the new certificate asks a sensitive question anew.
+        refusedCertificateUrl = said;
     }
     if (response.failure == GeminiFailure::cancelled && quitRequested) {
         return false;
@@ -75,14 +99,14 @@ bool loadGeminiPage(const std::string& url) {
     GeminiStatusKind kind = geminiStatusKind(response.status);
     if (response.failure == GeminiFailure::none && kind == GeminiStatusKind::input) {
         lastLoadFailure = FetchFailure::transfer;
-        askForInput(response);
+        askForInput(response, sensitiveQuery);
         return false;
     }
     if (response.failure != GeminiFailure::none || kind != GeminiStatusKind::success) {
         if (response.failure == GeminiFailure::none) {
             lastLoadFailure = FetchFailure::transfer;
         }
-        postLoadMessage(geminiFailureMessage(response, url));
+        postLoadMessage(geminiFailureMessage(response, said));
         return false;
     }
     std::string mediaType = geminiMediaType(response.meta);
@@ -104,6 +128,7 @@ bool loadGeminiPage(const std::string& url) {
     pageState.url = redirected ? response.url : url;
     pageState.contentType = std::move(mediaType);
     pageState.body = std::move(response.body);
+    pageState.sensitiveQuery = sensitiveQuery;
     return true;
 }
 

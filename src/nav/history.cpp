@@ -2,6 +2,7 @@
 
 #include "nav/history.h"
 
+#include "nav/gemini_page.h"
 #include "nav/page_loading.h"
 #include "nav/page_state.h"
 #include "nav/view_requests.h"
@@ -76,6 +77,7 @@ void goBack() {
         return;
     }
     pageState.clear();
+    pendingQuestion = {};
     scrollX = 0;
     scrollY = 0;
     needsLayout = true;

@@ -9,7 +9,10 @@ namespace quillmoss {
 inline constexpr std::size_t historySize = 16;
 
 struct HistorySlot {
-    std::string url;  // an address or a file path; empty in a slot never written
+    // An address or a file path; empty in a slot never written. A page
+    // reached by a sensitive answer is kept under its shown address, so
+    // coming back to it asks the question again.
+    std::string url;
     int scrollX = 0;  // the offsets to restore
     int scrollY = 0;
 };

@@ -33,7 +33,9 @@ constexpr std::size_t maxPageFileBytes = 50'000'000;
 // A link's target made absolute against the page; empty when there is none
 // or it cannot be resolved.
 std::string resolvedTarget(const Link& link) {
-    return link.target.empty() ? std::string() : resolveUrl(link.target, pageState.url);
+    // Against the shown address, so that a link to a place on a page reached
+    // by a sensitive answer does not carry the answer along.
+    return link.target.empty() ? std::string() : resolveUrl(link.target, shownAddress(pageState));
 }
 
 // Links on a page read from a file may name files beside it. Addresses have
@@ -65,6 +67,7 @@ void enterHistory(const std::string& address) {
 
 // Reads a page file into the page state: openFile without its report.
 bool readPageFile(const std::string& path) {
+    pendingQuestion = {};
     std::error_code error;
     std::filesystem::path fsPath(path);
     if (!std::filesystem::exists(fsPath, error)) {
@@ -93,11 +96,12 @@ bool readPageFile(const std::string& path) {
 
 }  // namespace
 
-bool loadPage(const std::string& url) {
+bool loadPage(const std::string& url, bool sensitiveQuery) {
+    pendingQuestion = {};
     std::string scheme;
     urlScheme(url, scheme);  // the parser lowercases it
     if (scheme == "gemini") {
-        return loadGeminiPage(url);
+        return loadGeminiPage(url, sensitiveQuery);
     }
     FetchResult result;
     bool gopher = scheme == "gopher";
@@ -113,16 +117,17 @@ bool loadPage(const std::string& url) {
     pageState.url = url;
     pageState.body = std::move(result.body);
     pageState.contentType = std::move(result.contentType);
+    pageState.sensitiveQuery = sensitiveQuery;
     return true;
 }
 
-bool navigate(const std::string& url) {
-    if (url.empty() || !isSupportedUrl(url) || !loadPage(url)) {
+bool navigate(const std::string& url, bool sensitiveQuery) {
+    if (url.empty() || !isSupportedUrl(url) || !loadPage(url, sensitiveQuery)) {
         return false;
     }
     // A Gemini page that was redirected goes in under the address it was
     // redirected to.
-    enterHistory(pageState.url);
+    enterHistory(shownAddress(pageState));
     newPageStored = true;
     needsLayout = true;
     return true;
@@ -138,13 +143,16 @@ LinkDestination linkDestination(const Link& link) {
 }
 
 void reload() {
+    titleChanged = true;
+    if (askPendingQuestion()) {
+        return;
+    }
     std::string url = pageState.url;
-    bool loaded = isSupportedUrl(url) ? loadPage(url) : openFile(url);
+    bool loaded = isSupportedUrl(url) ? loadPage(url, pageState.sensitiveQuery) : openFile(url);
     if (loaded) {
         newPageStored = true;  // the page may have changed since
         needsLayout = true;
     }
-    titleChanged = true;
 }
 
 bool openFile(const std::string& path) {

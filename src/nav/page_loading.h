@@ -20,12 +20,15 @@ extern FetchFailure lastLoadFailure;
 // through the Gopher fetcher, gemini:// as loadGeminiPage does, everything
 // else through the HTTP fetcher. An HTTP redirect or error page of a known
 // type is stored like any other page. A failure is posted
-// to the message row, except when the user quit during the transfer.
-bool loadPage(const std::string& url);
+// to the message row, except when the user quit during the transfer. With
+// sensitiveQuery the query of url is the answer to a sensitive question
+// (PageState::sensitiveQuery). Any load drops the pending question.
+bool loadPage(const std::string& url, bool sensitiveQuery = false);
 
 // Loads a supported address, stores the page being left (with its scroll
-// position) in the history, pushes the new one and scrolls to the top.
-bool navigate(const std::string& url);
+// position) in the history, pushes the new one (as shownAddress gives it)
+// and scrolls to the top.
+bool navigate(const std::string& url, bool sensitiveQuery = false);
 
 // Reads a local file of a known document type into the page state and asks
 // for a layout. A missing path, an unknown ending, a file that is not a
@@ -44,9 +47,10 @@ bool visitFile(const std::string& path);
 // is visited. Anything else posts "Cannot open TEXT" and returns false.
 bool visit(const std::string& text);
 
-// Where a link of the page leads: its target resolved against the page
-// address, or, when that gives none on a page read from a file, the existing
-// file beside the page that a relative target names. Both empty for neither.
+// Where a link of the page leads: its target resolved against the page's
+// shown address, or, when that gives none on a page read from a file, the
+// existing file beside the page that a relative target names. Both empty
+// for neither.
 struct LinkDestination {
     std::string address;
     std::string file;
@@ -54,7 +58,8 @@ struct LinkDestination {
 LinkDestination linkDestination(const Link& link);
 
 // Loads the current address or file again, keeping the scroll position and
-// the history.
+// the history; a page reached by a sensitive answer sends it again. While a
+// question is pending, asks it instead (askPendingQuestion).
 void reload();
 
 }  // namespace quillmoss

@@ -28,10 +28,12 @@ extern bool quitRequested;
 struct NavigationHooks {
     // Shows one sentence in the message row.
     void (*postMessage)(const std::string& text) = nullptr;
-    // A Gemini server asks for input: opens the prompt line with the
+    // A Gemini server at url asks for input: opens the prompt line with the
     // server's question (empty when it sent none), its text drawn as '*'
-    // when sensitive. False when there is no prompt line to open yet.
-    bool (*askForInput)(const std::string& question, bool sensitive) = nullptr;
+    // when sensitive, and the text typed there, and nothing else, goes to
+    // url as the answer. False when there is no prompt line to open.
+    bool (*askForInput)(const std::string& url, const std::string& question,
+                        bool sensitive) = nullptr;
 };
 extern NavigationHooks navigationHooks;
 

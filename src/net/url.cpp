@@ -82,6 +82,16 @@ bool urlHost(const std::string& url, std::string& out) {
     return getUrlPart(handle.get(), CURLUPART_HOST, out);
 }
 
+bool urlHasCredentials(const std::string& url) {
+    UrlHandle handle(curl_url());
+    if (!handle || setUrl(handle.get(), url) != CURLUE_OK) {
+        return false;
+    }
+    std::string part;
+    return getUrlPart(handle.get(), CURLUPART_USER, part) ||
+           getUrlPart(handle.get(), CURLUPART_PASSWORD, part);
+}
+
 bool urlFileName(const std::string& url, std::string& out) {
     std::string path;
     urlPath(url, path);

@@ -29,6 +29,9 @@ bool urlPath(const std::string& url, std::string& out);
 // unchanged when the URL does not parse or has none.
 bool urlHost(const std::string& url, std::string& out);
 
+// True when the address names a user or a password ("user:secret@host").
+bool urlHasCredentials(const std::string& url);
+
 // The path's last segment as written (empty when the path ends with "/" or
 // the URL does not parse). Always true.
 bool urlFileName(const std::string& url, std::string& out);

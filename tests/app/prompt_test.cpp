@@ -305,6 +305,18 @@ TEST_F(Prompt, TextTypedWithTheOpeningKeyGoesToThePrompt) {
     EXPECT_EQ(promptText, "a");
     closePrompt();
 
+    // An input method sends a key's text once it has seen the key, which may
+    // be after the next key: "gg" typed fast holds one 'g'.
+    pushKey(SDLK_g);
+    pushKey(SDLK_g);
+    pushText("g");
+    pushText("g");
+    pushKey(SDLK_e);
+    pushText("e");
+    runBrowsingFrame();
+    EXPECT_EQ(promptText, "ge");
+    closePrompt();
+
     // Ctrl+f sends no text; the next key's text is kept.
     pushKey(SDLK_f, KMOD_LCTRL);
     pushKey(SDLK_w);

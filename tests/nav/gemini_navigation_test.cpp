@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,11 @@
 #include <string>
 
 #include "app/link_focus.h"
+#include "app/load_pump.h"
+#include "app/main_loop.h"
 #include "app/message_row.h"
 #include "app/page_view.h"
+#include "app/painter.h"
 #include "app/prompt_commands.h"
 #include "app/prompt_line.h"
 #include "app/settings.h"
@@ -60,6 +64,23 @@ GeminiReply capsule(const std::string& request) {
     if (path == "/secret") {
         return {"11\r\n"};
     }
+    if (path == "/asking.gmi") {
+        return {"20 text/gemini\r\n# Asking\n=> ask Your name\n"};
+    }
+    // A sensitive answer carried along by a redirect, and one answered by a
+    // failure that names the address.
+    if (path == "/locked" || path == "/badge") {
+        return {"11 PIN?\r\n"};
+    }
+    if (path.starts_with("/locked?")) {
+        return {"31 /unlocked" + path.substr(7) + "\r\n"};
+    }
+    if (path.starts_with("/unlocked?")) {
+        return {"20 text/gemini\r\n# Unlocked\n"};
+    }
+    if (path.starts_with("/badge?")) {
+        return {"60 Certificate required\r\n"};
+    }
     if (path == "/r/0") {
         return {"20 text/gemini\r\n# Arrived\n"};
     }
@@ -104,11 +125,51 @@ GeminiReply capsule(const std::string& request) {
     return {"51 Not found\r\n"};
 }
 
-SDL_Event keyDown(SDL_Keycode key) {
+SDL_Event keyDown(SDL_Keycode key, Uint16 mod = 0) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
     return event;
+}
+
+void pushKey(SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event event = keyDown(key, mod);
+    SDL_PushEvent(&event);
+}
+
+void pushText(char c) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.text[0] = c;
+    SDL_PushEvent(&event);
+}
+
+// Each character as a person types it: its key, then its text.
+void typeKeys(const std::string& text) {
+    for (char c : text) {
+        pushKey(SDL_Keycode(c));
+        pushText(c);
+    }
+}
+
+std::string clipboard() {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+// The bottom row of the canvas, where the status line is.
+std::vector<Uint32> statusRow(const test::OffscreenCanvas& canvas) {
+    std::vector<Uint32> all = canvas.pixels();
+    return {all.end() - std::ptrdiff_t(windowWidth) * cellHeight, all.end()};
+}
+
+std::size_t requestsHolding(const std::vector<std::string>& requests, const std::string& text) {
+    return std::size_t(std::count_if(requests.begin(), requests.end(), [&](const std::string& r) {
+        return r.find(text) != std::string::npos;
+    }));
 }
 
 // Every test gets a known hosts store and a download folder of its own, and
@@ -198,7 +259,7 @@ TEST_F(GeminiNavigation, InputOpensThePromptWithTheServersQuestion) {
     EXPECT_EQ(history.current, 2u);
     EXPECT_FALSE(promptActive);
     EXPECT_EQ(promptLabel, "");
-    EXPECT_TRUE(geminiInputUrl.empty());
+    EXPECT_TRUE(promptQuestionUrl.empty());
 }
 
 TEST_F(GeminiNavigation, AnAnswerMayBeAskedForAgain) {
@@ -234,6 +295,192 @@ TEST_F(GeminiNavigation, SensitiveInputIsFlaggedAndEscapeCancelsIt) {
     handlePromptEvent(keyDown(SDLK_RETURN));
     EXPECT_EQ(maxColumns, 40);
     EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// A question of the start address is only said: what the user types next
+// is no answer, and reload asks the question.
+TEST_F(GeminiNavigation, AStartAddressQuestionIsAskedOnlyByReload) {
+    visitStart(server.url("/ask"));
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(statusMessage, "Input requested: 10 Your name? (reload to answer)");
+
+    // 'g' and another address, typed in one go, open that address.
+    typeKeys("g" + server.url("/page.gmi"));
+    pushKey(SDLK_RETURN);
+    runBrowsingFrame();
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(pageState.url, server.url("/page.gmi"));
+    EXPECT_THAT(server.requests(), ElementsAre(server.url("/ask"), server.url("/page.gmi")));
+    // The question went with that prompt line: reload loads the page again.
+    typeKeys("r");
+    runBrowsingFrame();
+    EXPECT_FALSE(promptActive);
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(server.requests().back(), server.url("/page.gmi"));
+
+    // Reload asks what was said, and the key's own 'r' is no part of the
+    // answer.
+    visitStart(server.url("/ask"));
+    typeKeys("r");
+    runBrowsingFrame();
+    EXPECT_TRUE(promptActive);
+    EXPECT_EQ(promptLabel, "Your name?");
+    EXPECT_EQ(promptText, "");
+    EXPECT_EQ(server.requests().size(), 4u);
+    typeKeys("Ann");
+    pushKey(SDLK_RETURN);
+    runBrowsingFrame();
+    EXPECT_EQ(server.requests().back(), server.url("/ask?Ann"));
+    EXPECT_EQ(pageState.body, "Hello Ann");
+}
+
+// Any other prompt line drops a question that was said: neither it nor a
+// reload after it answers.
+TEST_F(GeminiNavigation, EveryOtherPromptLineDropsAPendingQuestion) {
+    showFirstPage();
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        Uint16 mod;
+        const char* text;  // sent after the key; empty for none
+    } cases[] = {
+        {"g", SDLK_g, 0, "g"},
+        {"F6", SDLK_F6, 0, ""},
+        {":", SDLK_SEMICOLON, 0, ":"},
+        {"/", SDLK_SLASH, 0, "/"},
+        {"Ctrl+f", SDLK_f, KMOD_LCTRL, ""},
+        {"Ctrl+d", SDLK_d, KMOD_LCTRL, ""},
+        {"F3", SDLK_F3, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        visitStart(server.url("/ask"));
+        ASSERT_FALSE(pendingQuestion.url.empty());
+        pushKey(c.key, c.mod);
+        if (*c.text) {
+            pushText(c.text[0]);
+        }
+        typeKeys("x");
+        runBrowsingFrame();
+        EXPECT_TRUE(promptActive);
+        EXPECT_EQ(promptLabel, "");
+        EXPECT_TRUE(promptQuestionUrl.empty());
+        EXPECT_TRUE(pendingQuestion.url.empty());
+        std::size_t asked = server.requests().size();
+        closePrompt();
+        typeKeys("r");
+        runBrowsingFrame();
+        EXPECT_FALSE(promptActive);
+        EXPECT_EQ(server.requests().size(), asked + 1);
+        EXPECT_EQ(server.requests().back(), server.url("/page.gmi"));
+    }
+    EXPECT_EQ(requestsHolding(server.requests(), "?"), 0u);
+}
+
+// A key that loads a question has its text taken by the load: the first key
+// typed into the question is kept.
+TEST_F(GeminiNavigation, TheTextOfAKeyThatLoadedAQuestionIsNotTheAnswer) {
+    transferHook = keepWindowAlive;
+    ASSERT_TRUE(navigate(server.url("/asking.gmi")));
+    runBrowsingFrame();
+    focusedLink = 0;
+    typeKeys("l");  // follows the focused link
+    runBrowsingFrame();
+    ASSERT_TRUE(promptActive);
+    EXPECT_EQ(promptLabel, "Your name?");
+    typeKeys("lu");
+    runBrowsingFrame();
+    EXPECT_EQ(promptText, "lu");
+}
+
+// The page an answer to a sensitive question brings keeps the answer for a
+// reload only.
+TEST_F(GeminiNavigation, ASensitiveAnswerIsKeptOnlyForReload) {
+    showFirstPage();
+    ASSERT_FALSE(navigate(server.url("/secret")));
+    ASSERT_TRUE(promptSensitive);
+    promptText = "hunter2";
+    handlePromptEvent(keyDown(SDLK_RETURN));
+    const std::string secret = server.url("/secret?hunter2");
+    const std::string shown = server.url("/secret");
+    EXPECT_EQ(server.requests().back(), secret);
+    EXPECT_EQ(pageState.url, secret);
+    EXPECT_TRUE(pageState.sensitiveQuery);
+    EXPECT_TRUE(isPrivateAddress(pageState));
+
+    // The title (the page has none of its own), the status line, the history,
+    // ":copy url" and the links of the page go by the shown address.
+    auto expectShown = [&] {
+        runBrowsingFrame();
+        EXPECT_EQ(docUrl, shown);
+        EXPECT_EQ(SDL_GetWindowTitle(mainWindow), shown);
+        std::vector<Uint32> drawn = statusRow(canvas);
+        paintStatusLine({0, 0}, shown);
+        EXPECT_EQ(drawn, statusRow(canvas));
+        EXPECT_EQ(history.slots[history.current].url, shown);
+        runCommand("copy url");
+        EXPECT_EQ(clipboard(), shown);
+        Link toPart;
+        toPart.target = "#part";
+        EXPECT_EQ(linkDestination(toPart).address, shown + "#part");
+    };
+    expectShown();
+
+    // Reload sends the answer again; the page stays what it was.
+    reload();
+    EXPECT_EQ(server.requests().back(), secret);
+    EXPECT_TRUE(pageState.sensitiveQuery);
+    expectShown();
+
+    // The page left is kept under the shown address: coming back asks again.
+    ASSERT_TRUE(navigate(server.url("/next.gmi")));
+    EXPECT_EQ(history.slots[2].url, shown);
+    goBack();
+    EXPECT_EQ(server.requests().back(), shown);
+    EXPECT_TRUE(promptActive);
+    EXPECT_TRUE(promptSensitive);
+    EXPECT_EQ(requestsHolding(server.requests(), "hunter2"), 2u);
+}
+
+// What is said of a load after a sensitive answer, and what ":trust" keeps of
+// it, holds no answer, even one the server carries along.
+TEST_F(GeminiNavigation, MessagesAfterASensitiveAnswerLeaveItOut) {
+    showFirstPage();
+    struct Case {
+        const char* path;
+        std::string message;
+    } cases[] = {
+        {"/locked", "Redirected to " + server.url("/unlocked")},
+        {"/badge", "Client certificates are not supported: " + server.url("/badge")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_FALSE(navigate(server.url(c.path)));
+        promptText = "1234";
+        handlePromptEvent(keyDown(SDLK_RETURN));
+        EXPECT_EQ(requestsHolding(server.requests(), std::string(c.path) + "?1234"), 1u);
+        EXPECT_EQ(statusMessage, c.message);
+    }
+    // The redirected answer's page, which the failure after it kept.
+    EXPECT_EQ(pageState.url, server.url("/unlocked?1234"));
+    EXPECT_TRUE(pageState.sensitiveQuery);
+    EXPECT_EQ(shownAddress(pageState), server.url("/unlocked"));
+    EXPECT_EQ(history.slots[history.current].url, server.url("/unlocked"));
+
+    // A changed certificate refuses the answer before it is sent; ":trust"
+    // asks the question anew.
+    ASSERT_FALSE(navigate(server.url("/locked")));
+    ASSERT_TRUE(promptSensitive);
+    TlsIdentity other;
+    ASSERT_TRUE(other.ok());
+    server.present(other);
+    promptText = "5678";
+    handlePromptEvent(keyDown(SDLK_RETURN));
+    EXPECT_EQ(refusedCertificateUrl, server.url("/locked"));
+    runCommand("trust");
+    EXPECT_TRUE(promptActive);
+    EXPECT_EQ(promptLabel, "PIN?");
+    EXPECT_EQ(requestsHolding(server.requests(), "5678"), 0u);
 }
 
 TEST_F(GeminiNavigation, RedirectsAreFollowedUpToFiveInARow) {

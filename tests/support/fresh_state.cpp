@@ -41,7 +41,7 @@ void resetState() {
     history = {};
     resetMessages();
     lastLoadFailure = FetchFailure::none;
-    geminiInputUrl.clear();
+    pendingQuestion = {};
     refusedCertificate = {};
     refusedCertificateUrl.clear();
     transferLimits = {};

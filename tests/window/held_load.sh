@@ -48,15 +48,22 @@ wait_held() {
   fail "the held load did not start"
 }
 
-# Asks the browser to quit during WHAT and checks that it ends within a
-# second, with status 0.
+# Asks the browser to quit during WHAT and checks that its window is gone
+# within a second and that it ends with status 0. Ending may take longer
+# than the window: the sanitizer build looks for leaks at exit.
 quit_within_a_second() {
   kill -TERM "$browser_pid"
+  local gone=""
   for _ in $(seq 10); do
+    xdotool getwindowname "$wid" >/dev/null 2>&1 || { gone=yes; break; }
+    sleep 0.1
+  done
+  [ -n "$gone" ] || fail "the browser did not quit during $1"
+  for _ in $(seq 50); do
     kill -0 "$browser_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$browser_pid" 2>/dev/null && fail "the browser did not quit during $1"
+  kill -0 "$browser_pid" 2>/dev/null && fail "the browser did not end after its window during $1"
   local status=0
   wait "$browser_pid" || status=$?
   browser_pid=""
@@ -69,6 +76,7 @@ page_difference() {
 }
 
 start_browser "$page"
+wait_for_title "$page"
 shoot
 cp "$work/shot.png" "$work/before.png"
 # No link is focused: the status line shows the page's path.

@@ -9,11 +9,11 @@ fixtures=$(realpath "$2")
 source "$(dirname "$0")/lib.sh"
 
 start_browser "$fixtures/page.html"
+wait_for_title "Window test page"
 shoot
 # Rows of 16 pixels: "Quillmoss link page", then "[IMG:cat]after" (the line
 # break before the paragraph already counts as the white space). The top
 # pixel row of a glyph cell is blank, so it shows the cell's background.
-[ "$(xdotool getwindowname "$wid")" = "Window test page" ] || fail "title: $(xdotool getwindowname "$wid")"
 [ "$(pixel $((10 * 8 + 3)) 0)" = "0 0 255" ] || fail "first link cell: $(pixel $((10 * 8 + 3)) 0)"
 [ "$(pixel $((13 * 8 + 3)) 0)" = "0 0 255" ] || fail "last link cell: $(pixel $((13 * 8 + 3)) 0)"
 [ "$(pixel $((9 * 8 + 3)) 0)" = "0 0 0" ] || fail "cell before the link"
@@ -33,9 +33,8 @@ printf '<html><head><title>A\001B \351 \303\251\000z</title></head><body>x</body
 printf '<html><head><title>t</title></head><body><a href="bad.html">bad</a></body></html>' \
   >"$work/links.html"
 start_browser "$work/links.html"
+wait_for_title "t"
 xdotool key Tab Return
-sleep 0.5
-[ "$(xdotool getwindowname "$wid")" = "AB $(printf '\357\277\275 \303\251')z" ] ||
-  fail "title: $(xdotool getwindowname "$wid" | od -c)"
+wait_for_title "AB $(printf '\357\277\275 \303\251')z"
 stop_browser
 echo "html window test passed"

@@ -146,6 +146,17 @@ type_text() {
   sleep 0.3
 }
 
+# Waits up to 10 s for the window title to become $1. The start page loads
+# once the window is up, and every page shown names the window: this is how
+# a script knows the page is there to be read.
+wait_for_title() {
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowname "$wid")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "title: '$(xdotool getwindowname "$wid")', not '$1'"
+}
+
 shoot() { import -window "$wid" "$work/shot.png"; }
 
 # "R G B" of one pixel of the last screenshot.

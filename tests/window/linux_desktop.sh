@@ -56,6 +56,7 @@ printf '<html><head><title>first</title></head><body><a href="second.html">next<
   >"$work/first.html"
 printf '<html><head><title>second</title></head><body>here</body></html>' >"$work/second.html"
 start_browser "$work/block.txt"
+wait_for_title "$work/block.txt"
 shoot
 [ "$(pixel 12 24)" = "0 0 0" ] || fail "block before zoom: $(pixel 12 24)"
 xdotool key ctrl+plus
@@ -68,9 +69,9 @@ shoot
 [ "$(pixel 12 24)" = "0 0 0" ] || fail "Ctrl+0 did not zoom back: $(pixel 12 24)"
 stop_browser
 start_browser "$work/first.html"
+wait_for_title "first"
 xdotool key Tab KP_Enter
-sleep 0.5
-[ "$(xdotool getwindowname "$wid")" = "second" ] || fail "keypad Enter: $(xdotool getwindowname "$wid")"
+wait_for_title "second"
 stop_browser
 
 # tools/run started from another folder opens a FILE relative to that folder.

@@ -19,7 +19,7 @@ site="127.0.0.1:$port"
 # link colour at column 15.
 for address in "http://$site/page.txt" "gopher://$site/0/page.txt"; do
   start_browser "$address"
-  [ "$(xdotool getwindowname "$wid")" = "$address" ] || fail "title for $address: $(xdotool getwindowname "$wid")"
+  wait_for_title "$address"
   shoot
   [ "$(pixel $((15 * 8 + 7)) 0)" = "0 0 255" ] || fail "link cell for $address: $(pixel $((15 * 8 + 7)) 0)"
   [ "$(max_red 112x16+0+0)" = "255" ] || fail "no text on the first row for $address"
@@ -29,6 +29,7 @@ done
 
 # A Gopher menu: an information row, then a link row.
 start_browser "gopher://$site/1/page.gopher"
+wait_for_title "gopher://$site/1/page.gopher"
 shoot
 [ "$(pixel 7 0)" = "0 0 0" ] || fail "the information row is a link: $(pixel 7 0)"
 [ "$(max_red 104x16+0+0)" = "255" ] || fail "no text on the information row"

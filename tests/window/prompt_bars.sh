@@ -15,6 +15,7 @@ press() {
 status_row=640x16+0+464
 
 start_browser "$fixtures/page.txt"
+wait_for_title "$fixtures/page.txt"
 press Tab
 shoot
 [ "$(max_red "$status_row")" = "255" ] || fail "no address in the status line"
@@ -42,6 +43,7 @@ stop_browser
 # background.
 printf 'bgcolor 255 255 255\nfgcolor 0 0 0\n' >config.txt
 start_browser "$fixtures/page.txt"
+wait_for_title "$fixtures/page.txt"
 shoot
 [ "$(pixel 636 472)" = "48 48 48" ] || fail "status background: $(pixel 636 472)"
 [ "$(max_red "$status_row")" = "255" ] || fail "the status text does not read on a light theme"

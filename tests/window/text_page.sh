@@ -19,7 +19,7 @@ stop_browser
 # has no title of its own), the address on the link colour. The link starts
 # at column 15; row 0 of its cells is blank.
 start_browser "$fixtures/page.txt"
-[ "$(xdotool getwindowname "$wid")" = "$fixtures/page.txt" ] || fail "title of the text page: $(xdotool getwindowname "$wid")"
+wait_for_title "$fixtures/page.txt"
 shoot
 [ "$(pixel $((15 * 8 + 7)) 0)" = "0 0 255" ] || fail "link cell: $(pixel $((15 * 8 + 7)) 0)"
 [ "$(pixel $((14 * 8 + 7)) 0)" = "0 0 0" ] || fail "cell before the link"

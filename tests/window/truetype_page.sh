@@ -20,6 +20,7 @@ colours() {
 # anti-aliased edges. The built-in font draws black and white only.
 echo "font ttf $font 16" >config.txt
 start_browser "$fixtures/page.txt"
+wait_for_title "$fixtures/page.txt"
 shoot
 [ "$(max_red 112x16+0+0)" = "255" ] || fail "no ink in the first row"
 [ "$(colours 112x16+0+0)" -gt 4 ] || fail "the first row is not anti-aliased: $(colours 112x16+0+0) colours"
@@ -31,6 +32,7 @@ stop_browser
 head -c 5000 /dev/urandom >broken.ttf
 echo "font ttf broken.ttf 16" >config.txt
 start_browser "$fixtures/page.txt"
+wait_for_title "$fixtures/page.txt"
 shoot
 [ "$(max_red 112x16+0+0)" = "255" ] || fail "no ink with the built-in font"
 [ "$(colours 112x16+0+0)" -le 2 ] || fail "the built-in font drew $(colours 112x16+0+0) colours"
